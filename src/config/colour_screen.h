@@ -1,0 +1,7 @@
+// The colour configuration screen.
+#pragma once
+#include "config/menu.h"
+
+void run_colour_screen();
+void paint_colour_item(int item, int highlighted);
+void step_colour(int item, ColourStep step);

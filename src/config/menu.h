@@ -1,0 +1,24 @@
+// The configuration program: main menu and the key reader of its screens.
+#pragma once
+#include "platform/console.h"
+
+enum : int {
+    KEY_UP = 372,
+    KEY_PGUP = 373,
+    KEY_LEFT = 375,
+    KEY_RIGHT = 377,
+    KEY_DOWN = 380,
+    KEY_PGDN = 381,
+};
+
+enum class ColourStep { fg_up, fg_down, bg_up, bg_down };
+
+[[noreturn]] void run_configuration();
+int read_key();
+void draw_menu_screen();
+void paint_menu_item(int item, int highlighted);
+int menu_item_action(int item);
+void show_flag(int value);
+void show_sort_name(int value);
+// Applies a colour step to a pair (no limits, no wrap).
+void apply_colour_step(ColourPair* pair, ColourStep step);

@@ -1,0 +1,147 @@
+// The settings record, its defaults and the settings file: 52 coded value
+// bytes in file order, then ten three-character extension texts.
+#include "config/settings.h"
+
+#include <cstring>
+
+#include "platform/files.h"
+
+Config config;
+
+int encode_letter(int value) { return static_cast<int>(static_cast<unsigned>(value) + 97u) & 0xFF; }
+int decode_letter(int byte) { return byte - 97; }
+int encode_plain(int value) { return static_cast<int>(static_cast<unsigned>(value) & 0xFFu); }
+int decode_plain(int byte) { return byte; }
+
+namespace {
+
+enum class Coding { letter, plain };
+
+struct Field {
+    int* value;
+    Coding coding;
+};
+
+// The 52 value bytes in the order the file stores them.
+int value_fields(Field* fields) {
+    int n = 0;
+    auto letter = [&](int& v) { fields[n++] = {&v, Coding::letter}; };
+    auto plain = [&](int& v) { fields[n++] = {&v, Coding::plain}; };
+    auto pair = [&](ColourPair& p) {
+        letter(p.foreground);
+        letter(p.background);
+    };
+    letter(config.columns);
+    letter(config.commas);
+    letter(config.clear_screen);
+    letter(config.auto_columns);
+    letter(config.sort_method);
+    letter(config.pause);
+    plain(config.min_files_3);
+    plain(config.min_files_4);
+    plain(config.min_files_6);
+    pair(config.info1_colour);
+    pair(config.info2_colour);
+    pair(config.border_colour);
+    pair(config.directory_colour);
+    pair(config.hidden_colour);
+    pair(config.default_file_colour);
+    pair(config.date_colour);
+    pair(config.time_colour);
+    pair(config.attribute_colour);
+    pair(config.size_colour);
+    letter(config.reserved_1);
+    letter(config.reserved_2);
+    for (ColourPair& p : config.ext_colour) pair(p);
+    letter(config.search_attributes);
+    return n;
+}
+
+constexpr int value_byte_count = 52;
+
+void read_extension_texts(SettingsFile* file) {
+    for (auto& slot : config.ext_name) {
+        int length = 0;
+        char text[4] = {};
+        for (int k = 0; k < 3; k++) {
+            int byte = settings_read_byte(file);
+            if (byte < 0) break;
+            text[length++] = static_cast<char>(byte);
+        }
+        // A text with no byte left keeps its contents; one cut short takes
+        // the bytes that are there. A zero byte ends the text where it stands.
+        if (length > 0) std::memcpy(slot, text, sizeof text);
+    }
+}
+
+}  // namespace
+
+int load_settings() {
+    std::string path = search_path(settings_file_name);
+    SettingsFile* file = path.empty() ? nullptr : settings_open_read(path.c_str());
+    if (!file) {
+        config.config_path.clear();
+        return 1;
+    }
+    config.config_path = path;
+    Field fields[value_byte_count];
+    int count = value_fields(fields);
+    for (int k = 0; k < count; k++) {
+        int byte = settings_read_byte(file);
+        *fields[k].value = fields[k].coding == Coding::letter ? decode_letter(byte) : decode_plain(byte);
+    }
+    read_extension_texts(file);
+    settings_close(file);
+    return 0;
+}
+
+void save_settings() {
+    SettingsFile* file = settings_create(config.config_path.c_str());
+    if (!file) {
+        write_standard_output("ERROR opening file");
+        end_process(1);
+    }
+    Field fields[value_byte_count];
+    int count = value_fields(fields);
+    for (int k = 0; k < count; k++) {
+        int v = *fields[k].value;
+        settings_write_byte(file, fields[k].coding == Coding::letter ? encode_letter(v) : encode_plain(v));
+    }
+    for (const auto& text : config.ext_name) settings_write_text(file, text, std::strlen(text));
+    if (!settings_commit(file)) {
+        write_standard_output("ERROR writing file");
+        end_process(1);
+    }
+}
+
+void apply_default_settings() {
+    static const char* const names[10] = {"EXE", "CMD", "COM", "TXT", "CPP", "SYS", "BAT", "DOC", "BMP", "GIF"};
+    static const int foregrounds[10] = {11, 12, 10, 15, 9, 3, 14, 4, 7, 6};
+    config.columns = 2;
+    config.commas = 1;
+    config.clear_screen = 0;
+    config.auto_columns = 1;
+    config.sort_method = 2;
+    config.pause = 1;
+    config.min_files_3 = 20;
+    config.min_files_4 = 45;
+    config.min_files_6 = 90;
+    config.info1_colour = {8, 0};
+    config.info2_colour = {5, 0};
+    config.border_colour = {1, 0};
+    config.directory_colour = {5, 0};
+    config.hidden_colour = {2, 0};
+    config.default_file_colour = {1, 0};
+    config.date_colour = {4, 0};
+    config.time_colour = {14, 0};
+    config.attribute_colour = {12, 0};
+    config.size_colour = {7, 0};
+    config.reserved_1 = 0;
+    config.reserved_2 = 0;
+    for (int i = 0; i < 10; i++) {
+        config.ext_colour[i] = {foregrounds[i], 0};
+        std::memcpy(config.ext_name[i], names[i], 4);
+    }
+    config.search_attributes = 55;
+    config.config_path = settings_file_name;
+}

@@ -1,0 +1,177 @@
+// Process entry and the listing run: the settings load, the walk of the
+// switches and path arguments, the missing-settings report, the drive check
+// and the steps of the run in their fixed order.
+#include "listing/run.h"
+
+#include <cctype>
+#include <cstring>
+#include <new>
+
+#include "config/menu.h"
+#include "config/settings.h"
+#include "listing/header.h"
+#include "listing/layout.h"
+#include "listing/scan.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+int drive = no_drive;
+std::string file_spec;
+int32_t sector_size = 0;
+uint64_t drive_total_bytes = 0;
+uint64_t drive_free_bytes = 0;
+int screen_rows = 0;
+
+namespace {
+
+[[noreturn]] void fail(const char* message) {
+    set_colours(12, 0);
+    write_text(message);
+    end_process(1);
+}
+
+bool ends_with(const std::string& text, char c) { return !text.empty() && text.back() == c; }
+
+}  // namespace
+
+void toggle_flag(int* flag) { *flag = *flag != 0 ? 0 : 1; }
+
+void apply_switches(const char* text) {
+    size_t length = std::strlen(text);
+    for (size_t k = 1; k < length; k++) {
+        switch (text[k]) {
+        case ',': toggle_flag(&config.commas); break;
+        case '2': case '3': case '4': case '6':
+            config.columns = text[k] - '0';
+            config.auto_columns = 0;
+            break;
+        case '?': case 'H': case 'h':
+            show_help();
+            end_process(0);
+        case 'A': case 'a': toggle_flag(&config.auto_columns); break;
+        case 'C': case 'c': config.clear_screen = 1; break;
+        case 'K': case 'k': run_configuration();
+        case 'N': case 'n': config.sort_method = 1; break;
+        case 'P': case 'p': toggle_flag(&config.pause); break;
+        case 'S': case 's': config.sort_method = 0; break;
+        case 'X': case 'x': config.sort_method = 2; break;
+        case 'Z': case 'z': config.sort_method = 3; break;
+        default: fail("\n\rInvalid switch, so there.\n\r");
+        }
+    }
+}
+
+void apply_path_argument(const char* text) {
+    file_spec = text;
+    if (file_spec.empty()) {
+        // No last character to complete: the current directory, as with no
+        // path argument at all.
+        drive = current_disk();
+        file_spec = current_directory();
+        if (!ends_with(file_spec, '\\')) file_spec += '\\';
+        file_spec += "*.*";
+        return;
+    }
+    if (file_spec.find(':') != std::string::npos) {
+        drive = std::toupper(static_cast<unsigned char>(file_spec[0])) - 'A';
+    } else {
+        drive = current_disk();
+    }
+    if (file_spec.find('.') != std::string::npos) return;
+    char last = file_spec.back();
+    if (last != '\\' && last != ':' && last != '*') file_spec += '\\';
+    if (!ends_with(file_spec, '*')) file_spec += '*';
+    file_spec += ".*";
+}
+
+void show_help() {
+    set_text_colour(1);
+    write_formatted("\n\r         \xFA \xFA\xFA\xC4\xC4[ ");
+    set_text_colour(5);
+    write_formatted("Qubelist for OS/2 v%s by Oswin Tarrabee", version_text);
+    set_text_colour(1);
+    write_formatted(" ]\xC4\xC4\xFA\xFA \xFA\n\r\xFA \xFA\xFA\xC4\xC4[ ");
+    set_text_colour(8);
+    write_formatted("Copyright (c) the qlst developers; free to use, copy and change");
+    set_text_colour(1);
+    write_formatted(" ]\xC4\xC4\xFA\xFA \xFA\r\n");
+    set_text_colour(7);
+    static const char* const lines[] = {
+        "\n\rQubelist is a replacement for OS/2's lame DIR command.",
+        "\n\n\rSYNTAX:  QLST [switches] [path]",
+        "\n\rWhere:",
+        "\n\r  [path]     : Path to display (optional).",
+        "\n\r  /?         : This help screen.",
+        "\n\r  /2,3,4,6   : Display listing in 2,3,4, or 6 columns.",
+        "\n\r  /A         : Autodetect the number of columns",
+        "\n\r  /C         : Clear screen before display.",
+        "\n\r  /K         : Full screen configuration",
+        "\n\r  /P         : Toggle pausing for each screenful.",
+        "\n\r  /N,X,S     : Sort by Name, eXtension, or no Sort.",
+        "\n\r  /,         : Toggle display totals with commas.",
+        "\n\r\n  Switches may be combined, or specified seperately.",
+        "\n\r  Examples:  QLst /n /3 D:\\",
+        "\n\r             QLst /nc3 C:\\*.exe",
+        "\n\r",
+    };
+    for (const char* line : lines) write_formatted("%s", line);
+}
+
+bool read_drive_info(int drive_number) {
+    DiskInfo info;
+    disk_free(drive_number + 1, &info, file_spec.c_str());
+    if (info.sectors_per_unit == -1) return false;
+    sector_size = static_cast<int32_t>(info.bytes_per_sector);
+    uint64_t unit_bytes = static_cast<uint64_t>(info.sectors_per_unit) * static_cast<uint64_t>(info.bytes_per_sector);
+    drive_free_bytes = static_cast<uint64_t>(info.available_units) * unit_bytes;
+    drive_total_bytes = static_cast<uint64_t>(info.total_units) * unit_bytes;
+    return true;
+}
+
+void run_listing() {
+    if (drive < 0 || drive > 25 || !read_drive_info(drive) || drive_total_bytes == 0) {
+        fail("Invalid drive, so there.\n\r");
+    }
+    screen_rows = query_screen();
+    if (config.clear_screen == 1) clear_window();
+    scan_directory();
+    layout_columns();
+    draw_header();
+    draw_columns();
+    draw_summary();
+    end_process(0);
+}
+
+namespace {
+
+[[noreturn]] void walk_and_run(int argc, char** argv) {
+    drive = no_drive;
+    bool no_settings = load_settings() == 1;
+    for (int k = 1; k < argc; k++) {
+        const char* argument = argv[k];
+        if (argument[0] == '/' || argument[0] == '-') {
+            apply_switches(argument);
+        } else {
+            apply_path_argument(argument);
+        }
+    }
+    if (no_settings) {
+        set_colours(12, 0);
+        write_text("\n\rCannot open QLST.CFG. This file must be in the path or");
+        write_text("\n\r the current directory. Type QLST /k to create one.\n\r");
+        end_process(1);
+    }
+    if (drive == no_drive) apply_path_argument("");
+    run_listing();
+}
+
+}  // namespace
+
+void process_entry(int argc, char** argv) {
+    console_init();
+    try {
+        walk_and_run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        fail("\n\rOut of memory.\n\r");
+    }
+}

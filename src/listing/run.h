@@ -1,0 +1,24 @@
+// Process entry and the driver of one listing run: the command line, the
+// drive check and the order of the run's steps.
+#pragma once
+#include <cstdint>
+#include <string>
+
+inline constexpr int no_drive = -1000;
+
+extern int drive;
+extern std::string file_spec;
+extern int32_t sector_size;
+extern uint64_t drive_total_bytes;
+extern uint64_t drive_free_bytes;
+extern int screen_rows;
+
+// The whole program: loads the settings, walks the arguments, runs.
+[[noreturn]] void process_entry(int argc, char** argv);
+
+void apply_switches(const char* text);
+void toggle_flag(int* flag);
+void apply_path_argument(const char* text);
+void show_help();
+bool read_drive_info(int drive_number);
+[[noreturn]] void run_listing();

@@ -1,0 +1,54 @@
+// Console services: one text console of cells, a cursor and a current
+// attribute, drawn on a terminal or written as plain text, and the keyboard.
+#pragma once
+
+// A foreground colour number followed by a background colour number.
+struct ColourPair {
+    int foreground;
+    int background;
+};
+
+// Sets up the console on standard output: size, presenter (terminal or
+// plain text), character set, and the terminal restoration on every exit
+// path. Called once at process start; output before it is dropped.
+void console_init();
+
+// Flushes the output buffer and leaves the terminal as it was found.
+void console_finish();
+
+// Ends the process with the status after console_finish.
+[[noreturn]] void end_process(int status);
+
+void set_text_colour(int c);
+void set_text_background(int c);
+void set_colours(ColourPair pair);
+void set_colours(int foreground, int background);
+
+void move_cursor(int column, int row);
+int cursor_column();
+int cursor_row();
+
+void write_text(const char* text);
+void write_char(int c);
+void write_formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+void clear_window();
+
+// Waits for one keystroke; 0 for an extended key, whose scan code the next
+// call gives at once.
+int get_char();
+
+// buffer[0] holds the capacity, buffer[1] receives the count, the text
+// starts at buffer + 2 and is zero-terminated. Returns buffer + 2.
+char* read_line(char* buffer);
+
+// Height of the screen in rows.
+int query_screen();
+
+// Writes text to standard output outside the console model, after the
+// console's own buffered output.
+void write_standard_output(const char* text);
+
+// True when keys can be read (a controlling terminal and standard output on
+// a terminal): the listing pauses and the configuration program runs only then.
+bool console_is_interactive();

@@ -1,0 +1,47 @@
+// The console model behind the console services: cells, cursor, attribute
+// and the output rules, independent of where the output goes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Cell {
+    unsigned char ch;
+    unsigned char attr;
+};
+
+// What the model tells a presenter, in the order it happens.
+struct Presenter {
+    virtual ~Presenter() = default;
+    virtual void draw(int column, int row, unsigned char ch, unsigned char attr) = 0;
+    virtual void line_feed(int column, int row) = 0;     // cursor now at (column, row)
+    virtual void carriage_return(int row) = 0;
+    virtual void wrap(int row) = 0;                      // after a character in the last column
+    virtual void move(int column, int row) = 0;
+    virtual void clear(unsigned char attr) = 0;
+    virtual void beep() = 0;
+    virtual void flush() = 0;
+};
+
+struct ConsoleModel {
+    int width = 80;
+    int height = 25;
+    int column = 1;
+    int row = 1;
+    unsigned char attr = 7;
+    std::vector<Cell> cells;  // rows in a ring: row r is at (top + r - 1) % height
+    int top = 0;
+    Presenter* presenter = nullptr;
+};
+
+extern ConsoleModel console;
+
+// Resets the model to width x height, cursor at 1,1, attribute 7, blank
+// cells; the presenter receives every later change (none when null).
+void console_model_reset(int width, int height, Presenter* presenter);
+
+// The cell at 1-based column and row, for tests and presenters.
+const Cell& console_cell(int column, int row);
+
+// The characters of one row, as code page 437 bytes, for tests.
+std::string console_row_text(int row);

@@ -1,0 +1,263 @@
+"""Runs the built qlst in a pseudo-terminal and reads the screen through a
+terminal emulator (pyte), or with standard output on a pipe."""
+import fcntl
+import os
+import select
+import signal
+import struct
+import subprocess
+import termios
+import time
+
+import pyte
+
+QLST = os.environ.get("QLST_BIN") or os.path.join(
+    os.path.dirname(__file__), "..", "..", "build", "qlst")
+BUILD_DIR = os.environ.get("QLST_BUILD_DIR") or os.path.dirname(QLST)
+DEFAULT_CFG = os.path.join(BUILD_DIR, "qlst.cfg")
+FAKE_NOW = "2026-12-20 14:30:00"
+
+# Keys as a terminal sends them.
+KEYS = {
+    "up": b"\x1b[A", "down": b"\x1b[B", "right": b"\x1b[C", "left": b"\x1b[D",
+    "pgup": b"\x1b[5~", "pgdn": b"\x1b[6~", "enter": b"\r", "esc": b"\x1b",
+    "space": b" ", "backspace": b"\x7f", "ctrl_c": b"\x03",
+    "f1": b"\x1bOP", "home": b"\x1b[H", "end": b"\x1b[F",
+}
+
+# pyte colour names back to the PC colour numbers.
+_FG = {"black": 0, "blue": 1, "green": 2, "cyan": 3, "red": 4, "magenta": 5,
+       "brown": 6, "white": 7, "default": 7}
+_BRIGHT = {"brightblack": 8, "brightblue": 9, "brightgreen": 10, "brightcyan": 11,
+           "brightred": 12, "brightmagenta": 13, "brightyellow": 14, "brightwhite": 15}
+_BG = {"default": 0, "black": 0, "blue": 1, "green": 2, "cyan": 3, "red": 4,
+       "magenta": 5, "brown": 6, "white": 7}
+
+
+def pc_colours(char):
+    """(foreground, background, blink) of a pyte cell in PC colour numbers."""
+    fg = _BRIGHT.get(char.fg)
+    if fg is None:
+        fg = _FG[char.fg]
+    return fg, _BG[char.bg], bool(char.blink)
+
+
+def base_env(extra=None, path_dirs=None):
+    env = {
+        "HOME": os.environ.get("HOME", "/root"),
+        "TERM": "xterm-256color",
+        "LANG": "C.UTF-8",
+        "LC_ALL": "C.UTF-8",
+        "TZ": "UTC",
+        "PATH": ":".join(path_dirs) if path_dirs is not None else "/usr/bin:/bin",
+    }
+    if extra:
+        env.update(extra)
+    return {k: v for k, v in env.items() if v is not None}
+
+
+def command(args, fake_now=FAKE_NOW):
+    cmd = [QLST] + list(args)
+    if fake_now:
+        cmd = ["faketime", "-f", "@" + fake_now] + cmd
+    return cmd
+
+
+class Session:
+    """qlst running in a pseudo-terminal of cols x rows."""
+
+    def __init__(self, args, cwd, env=None, cols=80, rows=25, fake_now=FAKE_NOW,
+                 stdin_pipe=False):
+        self.cols, self.rows = cols, rows
+        self.screen = pyte.Screen(cols, rows)
+        self.stream = pyte.ByteStream(self.screen)
+        self.raw = bytearray()
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        self.master, self.slave = master, slave
+        self.mode_before = termios.tcgetattr(slave)
+
+        def child_setup():
+            os.setsid()
+            fcntl.ioctl(0 if not stdin_pipe else 1, termios.TIOCSCTTY, 0)
+
+        self.proc = subprocess.Popen(
+            command(args, fake_now), cwd=cwd, env=env if env is not None else base_env(),
+            stdin=subprocess.PIPE if stdin_pipe else slave, stdout=slave, stderr=slave,
+            preexec_fn=child_setup, close_fds=True)
+        if stdin_pipe:
+            self.proc.stdin.close()
+
+    def _pump(self, timeout):
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            return False
+        if not data:
+            return False
+        self.raw += data
+        self.stream.feed(data)
+        return True
+
+    def settle(self, idle=0.25, limit=10.0):
+        """Reads output until nothing arrives for idle seconds."""
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            if not self._pump(idle):
+                return
+
+    def wait_for(self, text, limit=10.0):
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            if text in self.text():
+                return True
+            self._pump(0.05)
+        raise AssertionError("never saw %r on screen:\n%s" % (text, self.text()))
+
+    def send(self, keys, settle=True):
+        """Sends key names of KEYS or raw bytes, one key at a time."""
+        if isinstance(keys, (bytes, str)):
+            keys = [keys]
+        for key in keys:
+            data = KEYS.get(key, key) if isinstance(key, str) else key
+            if isinstance(data, str):
+                data = data.encode()
+            os.write(self.master, data)
+            if settle:
+                self.settle(idle=0.12)
+
+    def wait_exit(self, limit=10.0):
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            self._pump(0.05)
+            if self.proc.poll() is not None:
+                while self._pump(0.05):
+                    pass
+                break
+        else:
+            self.proc.kill()
+            raise AssertionError("qlst did not end:\n" + self.text())
+        self.mode_after = termios.tcgetattr(self.slave)
+        return self.proc.returncode
+
+    def kill(self, sig):
+        os.kill(self.proc.pid, sig)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        for fd in (self.master, self.slave):
+            try:
+                os.close(fd)
+            except OSError:
+                pass
+
+    # Reading the screen.
+    def line(self, row):
+        """Row (1-based) as text, trailing blanks kept."""
+        return "".join(self.screen.buffer[row - 1][c].data for c in range(self.cols))
+
+    def text(self):
+        return "\n".join(self.line(r).rstrip() for r in range(1, self.rows + 1))
+
+    def cell(self, column, row):
+        return self.screen.buffer[row - 1][column - 1]
+
+    def colours(self, column, row):
+        return pc_colours(self.cell(column, row))
+
+    def cursor(self):
+        return self.screen.cursor.x + 1, self.screen.cursor.y + 1
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def run_pty(args, cwd, env=None, cols=80, rows=25, keys=(), fake_now=FAKE_NOW, limit=20.0):
+    """Runs qlst to its end in a pseudo-terminal; returns the closed Session."""
+    s = Session(args, cwd, env=env, cols=cols, rows=rows, fake_now=fake_now)
+    try:
+        s.settle()
+        for k in keys:
+            s.send(k)
+        s.status = s.wait_exit(limit)
+    finally:
+        s.close()
+    return s
+
+
+def run_pipe(args, cwd, env=None, fake_now=FAKE_NOW, limit=60.0):
+    """Runs qlst with standard output on a pipe; returns (status, stdout bytes)."""
+    p = subprocess.run(command(args, fake_now), cwd=cwd,
+                       env=env if env is not None else base_env(),
+                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE, timeout=limit)
+    return p.returncode, p.stdout
+
+
+def install_default_cfg(directory):
+    """Copies the build's default settings file into directory."""
+    with open(DEFAULT_CFG, "rb") as f:
+        data = f.read()
+    path = os.path.join(directory, "qlst.cfg")
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def default_cfg_bytes():
+    with open(DEFAULT_CFG, "rb") as f:
+        return f.read()
+
+
+# The settings file, coded independently of the program: field order,
+# codings and defaults of the 82-byte file.
+CFG_FIELDS = [
+    ("columns", "L", 2), ("commas", "L", 1), ("clear_screen", "L", 0),
+    ("auto_columns", "L", 1), ("sort_method", "L", 2), ("pause", "L", 1),
+    ("min_files_3", "P", 20), ("min_files_4", "P", 45), ("min_files_6", "P", 90),
+    ("info1_colour", "C", (8, 0)), ("info2_colour", "C", (5, 0)),
+    ("border_colour", "C", (1, 0)), ("directory_colour", "C", (5, 0)),
+    ("hidden_colour", "C", (2, 0)), ("default_file_colour", "C", (1, 0)),
+    ("date_colour", "C", (4, 0)), ("time_colour", "C", (14, 0)),
+    ("attribute_colour", "C", (12, 0)), ("size_colour", "C", (7, 0)),
+    ("reserved_1", "L", 0), ("reserved_2", "L", 0),
+]
+DEFAULT_EXT_NAMES = ["EXE", "CMD", "COM", "TXT", "CPP", "SYS", "BAT", "DOC", "BMP", "GIF"]
+DEFAULT_EXT_FG = [11, 12, 10, 15, 9, 3, 14, 4, 7, 6]
+
+
+def make_cfg(ext_names=None, ext_colours=None, search_attributes=55, **fields):
+    """The bytes of a settings file with the defaults and the given fields."""
+    out = bytearray()
+    for name, coding, default in CFG_FIELDS:
+        value = fields.pop(name, default)
+        if coding == "L":
+            out.append((value + 97) & 0xFF)
+        elif coding == "P":
+            out.append(value & 0xFF)
+        else:
+            out += bytes([(value[0] + 97) & 0xFF, (value[1] + 97) & 0xFF])
+    if fields:
+        raise TypeError("unknown settings fields: %s" % sorted(fields))
+    colours = ext_colours or [(fg, 0) for fg in DEFAULT_EXT_FG]
+    for fg, bg in colours:
+        out += bytes([(fg + 97) & 0xFF, (bg + 97) & 0xFF])
+    out.append((search_attributes + 97) & 0xFF)
+    for text in (ext_names or DEFAULT_EXT_NAMES):
+        out += text.encode("latin-1")
+    return bytes(out)
+
+
+def write_cfg(directory, **fields):
+    path = os.path.join(directory, "qlst.cfg")
+    with open(path, "wb") as f:
+        f.write(make_cfg(**fields))
+    return path

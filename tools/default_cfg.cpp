@@ -1,0 +1,16 @@
+// Writes the settings file with every default, through the program's own save.
+#include <cstdio>
+
+#include "config/settings.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: qlst_default_cfg PATH\n");
+        return 2;
+    }
+    console_init();
+    apply_default_settings();
+    config.config_path = argv[1];
+    save_settings();
+    end_process(0);
+}
