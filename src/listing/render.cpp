@@ -1,7 +1,196 @@
-// Column renderers (placeholder).
+// The column renderers: the frame lines, one row per row of columns with each
+// entry's texts in their colours, the separators and fillers, the pause
+// prompt after each screenful, and the freeing of every entry once drawn.
+// One implementation serves all four column counts.
 #include "listing/render.h"
 
-void render_2_columns() {}
-void render_3_columns() {}
-void render_4_columns() {}
-void render_6_columns() {}
+#include <cstring>
+
+#include "config/settings.h"
+#include "listing/entry.h"
+#include "listing/layout.h"
+#include "listing/run.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr char horizontal = '\xC4';
+constexpr char vertical = '\xB3';
+constexpr char junction_top = '\xC2';
+constexpr char junction_bottom = '\xC1';
+constexpr int frame_width = 79;
+
+// Cell width by column count (2, 3, 4, 6); 0 where there is no renderer.
+int cell_width(int columns) {
+    switch (columns) {
+    case 2: return 39;
+    case 3: return 25;
+    case 4: return 19;
+    case 6: return 12;
+    default: return 0;
+    }
+}
+
+// Copies at most max characters of text to out, returns the count.
+size_t copy_text(char* out, const char* text, size_t max) {
+    size_t length = strnlen(text, max);
+    std::memcpy(out, text, length);
+    return length;
+}
+
+// Writes a blank and then text (at most max characters) in one call.
+void write_field(const char* text, size_t max) {
+    char buffer[32];
+    buffer[0] = ' ';
+    size_t length = copy_text(buffer + 1, text, max < sizeof buffer - 2 ? max : sizeof buffer - 2);
+    buffer[length + 1] = '\0';
+    write_text(buffer);
+}
+
+// "%-8s %-3s" of the name and extension. A name part longer than 9
+// characters shows as its first 7 and '~' so the columns stay aligned.
+void write_name_cell(const Entry& entry) {
+    char buffer[16];
+    size_t length = entry.name.size();
+    size_t n;
+    if (length > 9) {
+        std::memcpy(buffer, entry.name.data(), 7);
+        buffer[7] = '~';
+        n = 8;
+    } else {
+        n = copy_text(buffer, entry.name.c_str(), length);
+    }
+    while (n < 8) buffer[n++] = ' ';
+    buffer[n++] = ' ';
+    size_t ext = copy_text(buffer + n, entry.ext, 3);
+    n += ext;
+    for (; ext < 3; ext++) buffer[n++] = ' ';
+    buffer[n] = '\0';
+    write_text(buffer);
+}
+
+// A size text longer than 6 characters first takes the blank in front of it.
+void write_size(const Entry& entry) {
+    size_t length = strnlen(entry.size_text, sizeof entry.size_text - 1);
+    if (length > 6) {
+        char buffer[sizeof entry.size_text];
+        copy_text(buffer, entry.size_text, length);
+        buffer[length] = '\0';
+        write_text(buffer);
+    } else {
+        write_field(entry.size_text, length);
+    }
+}
+
+void write_cell(const Entry& entry, int columns) {
+    set_colours(entry.name_colour);
+    write_name_cell(entry);
+    if (columns == 6) return;
+    set_colours(entry.size_text_colour);
+    write_size(entry);
+    if (columns == 4) return;
+    set_colours(config.attribute_colour);
+    write_field(entry.attr_text, 4);
+    if (columns == 3) {
+        write_char(' ');
+        return;
+    }
+    set_colours(config.date_colour);
+    write_field(entry.date_text, 8);
+    set_colours(config.time_colour);
+    write_field(entry.time_text, 5);
+}
+
+// Blanks of a cell's width and a separator, for an empty cell of the last row.
+void write_filler(int width) {
+    char buffer[48];
+    std::memset(buffer, ' ', width);
+    buffer[width] = vertical;
+    buffer[width + 1] = '\0';
+    write_text(buffer);
+}
+
+void write_frame(int columns, bool top) {
+    char line[frame_width + 6];
+    char* out = line;
+    if (top) {
+        *out++ = '\n';
+        *out++ = '\r';
+    }
+    // The 2-column bottom line starts with a blank and has one line fewer,
+    // so its junction still stands under the separator.
+    int lead = !top && columns == 2 ? 1 : 0;
+    int width = cell_width(columns);
+    for (int column = 1; column <= frame_width; column++) {
+        int k = column - lead;
+        char c;
+        if (k < 1) c = ' ';
+        else if (k <= 4) c = "\xFA \xFA\xFA"[k - 1];
+        else if (column > frame_width - 4) c = "\xFA\xFA \xFA"[column - (frame_width - 3)];
+        else if (column % (width + 1) == 0) c = top ? junction_top : junction_bottom;
+        else c = horizontal;
+        *out++ = c;
+    }
+    *out++ = '\n';
+    *out++ = '\r';
+    *out = '\0';
+    set_colours(config.border_colour);
+    write_text(line);
+}
+
+void pause_for_key() {
+    set_colours(config.info1_colour);
+    write_text("<MORE>");
+    move_cursor(cursor_column() - 6, cursor_row());
+    get_char();
+}
+
+void render_columns(int columns) {
+    int width = cell_width(columns);
+    write_frame(columns, true);
+    Entry* current = column_list[0];
+    int32_t i = 0;
+    while (i < entry_count) {
+        i++;
+        if (current == nullptr) break;
+        write_cell(*current, columns);
+        int k = i % columns;
+        if (k == 0) {
+            write_text("\n\r");
+            pop_head(&column_list[columns - 1]);
+            current = column_list[0];
+            if (config.pause != 0 && page_break_due(i / columns, screen_rows) && console_is_interactive()) {
+                pause_for_key();
+            }
+        } else {
+            set_colours(config.border_colour);
+            write_char(static_cast<unsigned char>(vertical));
+            pop_head(&column_list[k - 1]);
+            current = column_list[k];
+        }
+    }
+    if (i % columns != 0) {
+        if (columns != 2) {
+            set_colours(config.border_colour);
+            i++;
+            while (i % columns != 0) {
+                i++;
+                write_filler(width);
+            }
+        }
+        write_text("\n\r");
+    }
+    write_frame(columns, false);
+}
+
+}  // namespace
+
+bool page_break_due(int complete_rows, int rows_of_screen) {
+    int page = rows_of_screen > 6 ? rows_of_screen - 6 : 1;
+    return complete_rows > 0 && complete_rows % page == 0;
+}
+
+void render_2_columns() { render_columns(2); }
+void render_3_columns() { render_columns(3); }
+void render_4_columns() { render_columns(4); }
+void render_6_columns() { render_columns(6); }
