@@ -1,13 +1,53 @@
-// Column layout (placeholder).
+// Column layout: the number of columns (fixed or autodetected from the
+// entry count), the heads that point each column into the one chain, and
+// the hand-over to the renderer for that number of columns.
 #include "listing/layout.h"
 
+#include "config/settings.h"
+#include "listing/render.h"
 #include "platform/console.h"
 
 EntryList column_list[6] = {};
 
-void layout_columns() {}
+int auto_column_count(int entries, int min_files_3, int min_files_4, int min_files_6) {
+    if (entries >= min_files_6) return 6;
+    if (entries >= min_files_4) return 4;
+    if (entries >= min_files_3) return 3;
+    return 2;
+}
+
+int column_entry_count(int n, int c, int k) {
+    int q = n / c;
+    int r = n % c;
+    return k < r ? q + 1 : q;
+}
+
+void layout_columns() {
+    if (config.auto_columns != 0) {
+        config.columns = auto_column_count(entry_count, config.min_files_3, config.min_files_4, config.min_files_6);
+    }
+    int c = config.columns;
+    // Only 1 to 6 columns have heads; any other count draws no columns.
+    if (c < 1 || c > 6) return;
+    Entry* node = main_list;
+    column_list[0] = node;
+    for (int k = 1; k < c; k++) {
+        for (int left = column_entry_count(entry_count, c, k - 1); left > 0 && node; left--) node = node->next;
+        column_list[k] = node;
+    }
+}
+
 void draw_columns() {
-    set_colours(12, 0);
-    write_text("\n\n\rNo files found.\n\r");
-    end_process(0);
+    if (entry_count == 0) {
+        set_colours(12, 0);
+        write_text("\n\n\rNo files found.\n\r");
+        end_process(0);
+    }
+    switch (config.columns) {
+    case 2: render_2_columns(); break;
+    case 3: render_3_columns(); break;
+    case 4: render_4_columns(); break;
+    case 6: render_6_columns(); break;
+    default: break;
+    }
 }
