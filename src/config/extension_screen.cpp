@@ -1,7 +1,116 @@
-// The extension configuration screen (placeholder).
+// The extension configuration screen: the ten extension texts with their
+// colour pairs, edited in place, stepped like the colour screen's pairs.
 #include "config/extension_screen.h"
 
-void run_extension_screen() {}
-void paint_extension_item(int, int) {}
-void edit_extension(int) {}
-void step_extension_colour(int, ColourStep) {}
+#include "config/settings.h"
+
+namespace {
+
+constexpr int item_count = 11;
+constexpr int return_item = 10;
+constexpr int item_column = 4;
+constexpr int text_column = 15;
+
+int current_item = 0;
+
+int item_row(int item) { return item + 5; }
+
+void draw_extension_screen() {
+    set_text_background(0);
+    clear_window();
+    set_text_colour(1);
+    write_text("          \xFA \xFA\xFA\xC4\xC4[ ");
+    set_text_colour(5);
+    write_formatted("Qubelist v%s Extension Configuration", version_text);
+    set_text_colour(1);
+    write_text(" ]\xC4\xC4\xFA\xFA \xFA\n\r");
+    set_text_colour(7);
+    write_text("    Hit enter to edit extension, LEFT/RIGHT to change foreground\n\r");
+    write_text("         colour, and PGUP/PGDN to change background colour.");
+    for (int item = 0; item < item_count; item++) paint_extension_item(item, 0);
+    paint_extension_item(current_item, 1);
+}
+
+void move_to(int item) {
+    paint_extension_item(current_item, 0);
+    current_item = item;
+    paint_extension_item(current_item, 1);
+}
+
+}  // namespace
+
+bool store_extension_text(char slot[4], const char* typed, int count) {
+    if (count <= 0) return false;
+    char text[4] = {' ', ' ', ' ', 0};
+    for (int k = 0; k < count && k < 3; k++) {
+        char c = typed[k];
+        text[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    for (int k = 0; k < 4; k++) slot[k] = text[k];
+    return true;
+}
+
+void paint_extension_item(int item, int highlighted) {
+    if (item < 0 || item >= item_count) return;
+    move_cursor(item_column, item_row(item));
+    if (highlighted) {
+        set_colours(15, 1);
+    } else {
+        set_colours(1, 0);
+    }
+    if (item == return_item) {
+        write_text(" Return to Main Menu ");
+        return;
+    }
+    write_formatted(" EXT %2d ", item + 1);
+    set_colours(5, 0);
+    write_formatted(" - %s ", config.ext_name[item]);
+    set_colours(config.ext_colour[item]);
+    write_text("\xDF\xDF\xDF\xDF\xDF");
+}
+
+void edit_extension(int item) {
+    if (item < 0 || item >= return_item) return;
+    int row = item_row(item);
+    set_colours(15, 1);
+    move_cursor(text_column, row);
+    write_text("   ");
+    move_cursor(text_column, row);
+    char buffer[2 + 4] = {4};
+    const char* typed = read_line(buffer);
+    store_extension_text(config.ext_name[item], typed, static_cast<unsigned char>(buffer[1]));
+    paint_extension_item(item, 1);
+}
+
+void step_extension_colour(int item, ColourStep step) {
+    if (item < 0 || item >= item_count) return;
+    if (item != return_item) apply_colour_step(&config.ext_colour[item], step);
+    paint_extension_item(item, 1);
+}
+
+void run_extension_screen() {
+    current_item = 0;
+    draw_extension_screen();
+    bool leave = false;
+    while (!leave) {
+        switch (read_key()) {
+        case 13: case 32:
+            if (current_item == return_item) {
+                leave = true;
+            } else {
+                edit_extension(current_item);
+            }
+            break;
+        case 27: case 'Q': case 'q': leave = true; break;
+        case KEY_UP: move_to(current_item == 0 ? item_count - 1 : current_item - 1); break;
+        case KEY_DOWN: move_to(current_item == item_count - 1 ? 0 : current_item + 1); break;
+        case KEY_RIGHT: step_extension_colour(current_item, ColourStep::fg_up); break;
+        case KEY_LEFT: step_extension_colour(current_item, ColourStep::fg_down); break;
+        case KEY_PGUP: step_extension_colour(current_item, ColourStep::bg_up); break;
+        case KEY_PGDN: step_extension_colour(current_item, ColourStep::bg_down); break;
+        default: break;
+        }
+    }
+    set_text_background(0);
+    clear_window();
+}

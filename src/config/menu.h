@@ -22,3 +22,11 @@ void show_flag(int value);
 void show_sort_name(int value);
 // Applies a colour step to a pair (no limits, no wrap).
 void apply_colour_step(ColourPair* pair, ColourStep step);
+
+// The column count after one press on "Default Number of Columns".
+int next_columns(int columns);
+// The sort method after one press on "Default Sort Method".
+int next_sort_method(int sort_method);
+// The number typed for a threshold: leading white space, one optional sign,
+// decimal digits up to the first other character; 0 without digits.
+int threshold_value(const char* text);

@@ -1,0 +1,47 @@
+// Main menu: the value steps, the threshold conversion and the value texts.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "config/menu.h"
+
+TEST(ConfigMenu, ColumnsStepThroughTwoThreeFourSix) {
+    struct Case { int from; int to; };
+    const Case cases[] = {{2, 3}, {3, 4}, {4, 6}, {6, 2}, {5, 2}, {0, 2}, {1, 2}, {-98, 2}, {7, 2}};
+    for (const Case& c : cases) EXPECT_EQ(next_columns(c.from), c.to) << c.from;
+}
+
+TEST(ConfigMenu, SortMethodStepsAndWraps) {
+    struct Case { int from; int to; };
+    const Case cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 0}, {158, 0}, {-1, 0}, {-98, -97}};
+    for (const Case& c : cases) EXPECT_EQ(next_sort_method(c.from), c.to) << c.from;
+}
+
+TEST(ConfigMenu, ThresholdConversion) {
+    struct Case { const char* text; int value; };
+    const Case cases[] = {
+        {"", 0},        {"-5", -5},     {"+7", 7},      {"12ab", 12},   {"ab", 0},
+        {"  42", 42},   {"\t9", 9},     {"\r\n\v\f3", 3}, {"-", 0},     {"+-3", 0},
+        {"--3", 0},     {"9999", 9999}, {"-999", -999}, {"0", 0},       {"007", 7},
+        {"1 2", 1},     {"\x1b" "5", 0}, {" -0", 0},    {"\xE1" "1", 0},
+        {"99999999999999999999", INT_MAX},
+    };
+    for (const Case& c : cases) EXPECT_EQ(threshold_value(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(ConfigMenu, ColourStepHasNoLimits) {
+    ColourPair pair = {0, 7};
+    apply_colour_step(&pair, ColourStep::fg_down);
+    apply_colour_step(&pair, ColourStep::bg_up);
+    EXPECT_EQ(pair.foreground, -1);
+    EXPECT_EQ(pair.background, 8);
+    for (int k = 0; k < 17; k++) apply_colour_step(&pair, ColourStep::fg_up);
+    apply_colour_step(&pair, ColourStep::bg_down);
+    EXPECT_EQ(pair.foreground, 16);
+    EXPECT_EQ(pair.background, 7);
+    ColourPair edge = {INT_MAX, INT_MIN};
+    apply_colour_step(&edge, ColourStep::fg_up);
+    apply_colour_step(&edge, ColourStep::bg_down);
+    EXPECT_EQ(edge.foreground, INT_MIN);
+    EXPECT_EQ(edge.background, INT_MAX);
+}
