@@ -28,6 +28,8 @@ struct FindRecord {
 // more). The search is closed when it reports no more.
 int find_first(const char* pattern, int attribute_mask, FindRecord* record);
 int find_next(FindRecord* record);
+// Ends a search before it reported no more (nothing when it is closed).
+void find_close(FindRecord* record);
 
 // The program's own name matching (letter case of a to z aside).
 bool name_matches(const char* pattern, const char* name);
@@ -49,8 +51,8 @@ void disk_free(int drive, DiskInfo* info, const char* pattern = nullptr);
 
 int current_disk();  // 2 (C)
 
-// "C:" and the current directory with '\' separators; "C:." when the
-// current directory can no longer be found.
+// "C:" and the current directory with '\' separators (C:\ for the root);
+// "C:." when the current directory can no longer be found.
 std::string current_directory();
 
 // Absolute path of the first regular file of the name in the current
@@ -64,6 +66,10 @@ struct SplitPath {
     std::string extension;
 };
 void split_path(const char* path, SplitPath* parts);
+
+// A file time (seconds since the epoch) as the packed local date and time,
+// clamped to 1980-01-01 00:00:00 and 2107-12-31 23:59:58.
+void pack_file_time(int64_t seconds, uint16_t* date, uint16_t* time);
 
 void get_date(int* year, int* month, int* day);
 void get_time(int* hour, int* minute, int* second, int* hundredths);
@@ -82,3 +88,8 @@ void settings_write_text(SettingsFile* file, const char* text, size_t length);
 // the target's permission bits; on any failure removes the new file and
 // returns false, the target untouched.
 bool settings_commit(SettingsFile* file);
+
+// Test seam: the next commit fails at the stage given, as if the system had
+// reported an error there.
+enum class SettingsFailure { none, write, sync, close, rename };
+void settings_fail_next(SettingsFailure stage);

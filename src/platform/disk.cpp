@@ -1,0 +1,34 @@
+// Drive figures: statvfs of the directory the pattern names when it exists
+// and reports a size, else of "/". Only drive C (or 0, the current) exists.
+#include <sys/statvfs.h>
+
+#include "platform/files.h"
+#include "platform/posix_paths.h"
+
+namespace {
+
+constexpr int drive_current = 0;
+constexpr int drive_c = 3;
+
+bool query(const char* path, struct statvfs* out) { return statvfs(path, out) == 0 && out->f_blocks > 0; }
+
+}  // namespace
+
+void disk_free(int drive, DiskInfo* info, const char* pattern) {
+    if (drive != drive_current && drive != drive_c) {
+        info->sectors_per_unit = -1;
+        return;
+    }
+    struct statvfs figures {};
+    PosixPattern parts;
+    bool found = pattern != nullptr && pattern_to_posix(pattern, &parts) && query(parts.directory.c_str(), &figures);
+    if (!found && statvfs("/", &figures) != 0) {
+        info->sectors_per_unit = -1;
+        return;
+    }
+    unsigned long unit = figures.f_frsize != 0 ? figures.f_frsize : figures.f_bsize;
+    info->available_units = static_cast<int64_t>(figures.f_bavail);
+    info->total_units = static_cast<int64_t>(figures.f_blocks);
+    info->bytes_per_sector = static_cast<int64_t>(unit);
+    info->sectors_per_unit = 1;
+}

@@ -1,0 +1,40 @@
+// File-system names (bytes, read as UTF-8) in code page 437: a character
+// that code page 437 holds at 32..126 or 128..255 becomes that code; every
+// other character, every control character and every byte that is not
+// valid UTF-8 becomes '?'. So no name can reach the terminal as a control.
+#include "platform/names.h"
+
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/utf8.h"
+
+namespace {
+
+char shown_code(long code) {
+    if (code >= 0x20 && code < 0x7F) return static_cast<char>(code);
+    if (code < 0xA0) return '?';  // invalid bytes, C0 and C1 controls, DEL
+    int cp437 = unicode_to_cp437(static_cast<char32_t>(code));
+    if (cp437 < 128) return '?';  // none, or one of the glyphs kept at 1..31 and 127
+    return static_cast<char>(cp437);
+}
+
+}  // namespace
+
+size_t convert_name(const char* bytes, size_t length, char* out) {
+    const auto* text = reinterpret_cast<const unsigned char*>(bytes);
+    size_t at = 0;
+    size_t count = 0;
+    while (at < length && count < name_capacity) {
+        long code;
+        at += static_cast<size_t>(utf8_next(text + at, length - at, &code));
+        out[count++] = shown_code(code);
+    }
+    out[count] = '\0';
+    return count;
+}
+
+std::string name_to_cp437(const char* bytes, size_t length) {
+    char out[name_capacity + 1];
+    size_t count = convert_name(bytes, length, out);
+    return std::string(out, count);
+}

@@ -1,0 +1,80 @@
+// A temporary directory for the file-system tests, removed with all it holds.
+#pragma once
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+inline void remove_tree(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+        chmod(path.c_str(), 0700);
+        if (DIR* dir = opendir(path.c_str())) {
+            std::vector<std::string> names;
+            while (const dirent* e = readdir(dir)) {
+                std::string name = e->d_name;
+                if (name != "." && name != "..") names.push_back(name);
+            }
+            closedir(dir);
+            for (const auto& name : names) remove_tree(path + "/" + name);
+        }
+        rmdir(path.c_str());
+    } else {
+        unlink(path.c_str());
+    }
+}
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char name[] = "/tmp/qlst-files-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempDir() { remove_tree(path); }
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+    void write(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
+        std::string p = *this / name;
+        FILE* f = std::fopen(p.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        chmod(p.c_str(), mode);
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        if (DIR* dir = opendir(path.c_str())) {
+            while (const dirent* e = readdir(dir)) {
+                std::string name = e->d_name;
+                if (name != "." && name != "..") out.push_back(name);
+            }
+            closedir(dir);
+        }
+        return out;
+    }
+};
+
+// Changes the current directory for one test and goes back after it.
+struct InDirectory {
+    std::string previous;
+    explicit InDirectory(const std::string& path) {
+        char buffer[4096];
+        previous = getcwd(buffer, sizeof buffer) ? buffer : "/";
+        if (chdir(path.c_str()) != 0) std::abort();
+    }
+    ~InDirectory() {
+        if (chdir(previous.c_str()) != 0) std::abort();
+    }
+};
+
+// The pattern of a POSIX path as the program writes it: drive and '\'.
+inline std::string c_pattern(const std::string& posix) {
+    std::string text = "C:" + posix;
+    for (char& c : text) {
+        if (c == '/') c = '\\';
+    }
+    return text;
+}
