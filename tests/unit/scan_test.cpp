@@ -1,0 +1,214 @@
+// Entry texts and colours from matches, the size text against printf, the
+// byte totals in single precision, and which matches are listed.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "listing/entry.h"
+#include "listing/run.h"
+#include "listing/scan.h"
+#include "platform/files.h"
+
+namespace {
+
+uint16_t packed_date(int year, int month, int day) { return static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day); }
+uint16_t packed_time(int hour, int minute, int second) { return static_cast<uint16_t>(hour << 11 | minute << 5 | second / 2); }
+
+FindRecord record(const char* name, int64_t size = 0, uint32_t attributes = ATTR_ARCHIVED) {
+    FindRecord r;
+    std::snprintf(r.name, sizeof r.name, "%s", name);
+    r.size = size;
+    r.attributes = attributes;
+    r.date = packed_date(1994, 3, 15);
+    r.time = packed_time(17, 5, 30);
+    return r;
+}
+
+// Distinct colours for every field the scan picks from.
+void test_colours() {
+    apply_default_settings();
+    config.directory_colour = {5, 1};
+    config.hidden_colour = {2, 3};
+    config.size_colour = {7, 4};
+    config.default_file_colour = {1, 5};
+    for (int k = 0; k < 10; k++) config.ext_colour[k] = {20 + k, 6};
+    std::memcpy(config.ext_name[5], "HTM", 4);
+    std::memcpy(config.ext_name[4], "   ", 4);
+}
+
+std::string printf_size(int64_t size) {
+    char text[64];
+    if (size <= 999998) {
+        std::snprintf(text, sizeof text, "%6" PRId64, size);
+    } else {
+        std::snprintf(text, sizeof text, "%5.2fM", static_cast<double>(size) / 1048576.0);
+    }
+    return text;
+}
+
+std::string our_size(int64_t size) {
+    char text[24];
+    format_size(size, text);
+    return text;
+}
+
+bool same(ColourPair a, ColourPair b) { return a.foreground == b.foreground && a.background == b.background; }
+
+void reset_scan() {
+    while (main_list) pop_head(&main_list);
+    entry_count = 0;
+    total_bytes = 0;
+    allocated_bytes = 0;
+}
+
+}  // namespace
+
+TEST(Scan, SizeTexts) {
+    struct Case { int64_t size; const char* text; };
+    const Case cases[] = {
+        {0, "     0"},       {999998, "999998"},          {999999, " 0.95M"},     {1048576, " 1.00M"},
+        {104852357, "99.99M"}, {104852358, "100.00M"},     {5368709120, "5120.00M"}, {1179648, " 1.12M"},
+        {INT64_MAX, "8796093022208.00M"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(our_size(c.size), c.text) << c.size;
+}
+
+TEST(Scan, SizeTextsEqualPrintf) {
+    std::vector<int64_t> sizes;
+    for (int64_t s = 0; s < 2000; s++) sizes.push_back(s);
+    for (int64_t s = 999000; s < 1001000; s++) sizes.push_back(s);
+    std::mt19937_64 random(7);
+    for (int k = 0; k < 50000; k++) {
+        // Around the halfway points of the hundredths, ties included.
+        uint64_t hundredths = random() % 100000000;
+        int64_t middle = static_cast<int64_t>(((hundredths * 2 + 1) << 20) / 200);
+        for (int64_t d = -2; d <= 2; d++) sizes.push_back(middle + d);
+        sizes.push_back(static_cast<int64_t>(random() >> (random() % 64)));
+    }
+    for (int64_t odd = 1; odd < 20001; odd += 2) sizes.push_back(odd << 17);  // exact halves
+    for (int64_t d = -3; d <= 3; d++) {
+        sizes.push_back((int64_t{1} << 53) + d);
+        sizes.push_back(INT64_MAX + (d <= 0 ? d : -d - 3));
+    }
+    for (int64_t size : sizes) {
+        if (size < 999999 && size > 999998) continue;
+        ASSERT_EQ(our_size(size), printf_size(size)) << size;
+    }
+}
+
+TEST(Scan, EntryTexts) {
+    test_colours();
+    struct Case {
+        FindRecord found;
+        const char* name; const char* ext; const char* size_text; const char* attr_text;
+        ColourPair name_colour; ColourPair size_colour;
+    };
+    const Case cases[] = {
+        {record("README.TXT", 999998), "README", "TXT", "999998", "A   ", config.ext_colour[3], config.size_colour},
+        {record("page.html", 999999), "page", "htm", " 0.95M", "A   ", config.ext_colour[5], config.size_colour},
+        {record("prog.exe", 5), "prog", "exe", "     5", "A   ", config.ext_colour[0], config.size_colour},
+        {record("main.c", 1), "main", "c  ", "     1", "A   ", config.default_file_colour, config.size_colour},
+        {record("Makefile"), "Makefile", "   ", "     0", "A   ", config.ext_colour[4], config.size_colour},
+        {record("trailing."), "trailing", "   ", "     0", "A   ", config.ext_colour[4], config.size_colour},
+        {record("a.tar.gz", 10), "a.tar", "gz ", "    10", "A   ", config.default_file_colour, config.size_colour},
+        {record("a_very_long_name.text", 0), "a_very_long_name", "tex", "     0", "A   ", config.default_file_colour, config.size_colour},
+        {record("src.d", 4096, ATTR_DIRECTORY), "src", "d", " <DIR>", "    ", config.directory_colour, config.directory_colour},
+        {record("git", 0, ATTR_DIRECTORY | ATTR_HIDDEN), "git", "   ", " <DIR>", " H  ", config.directory_colour, config.directory_colour},
+        {record("tool.exe", 7, ATTR_ARCHIVED | ATTR_READ_ONLY), "tool", "exe", "     7", "A R ", config.hidden_colour, config.size_colour},
+        {record("hid.c", 0, ATTR_ARCHIVED | ATTR_HIDDEN), "hid", "c", "     0", "AH  ", config.hidden_colour, config.size_colour},
+        {record("fifo.x", 0, ATTR_SYSTEM | ATTR_READ_ONLY | ATTR_HIDDEN), "fifo", "x", "     0", " HRS", config.hidden_colour, config.size_colour},
+        {record(".profile", 300), "", "pro", "   300", "A   ", config.default_file_colour, config.size_colour},
+        {record(".", 0, ATTR_DIRECTORY), "", "   ", " <DIR>", "    ", config.directory_colour, config.directory_colour},
+        {record("..", 0, ATTR_DIRECTORY), "", "   ", " <DIR>", "    ", config.directory_colour, config.directory_colour},
+    };
+    for (const Case& c : cases) {
+        Entry e{};
+        std::memset(e.ext, 'x', sizeof e.ext);  // nothing is left of an earlier entry
+        make_entry(c.found, &e);
+        SCOPED_TRACE(c.found.name);
+        EXPECT_EQ(e.name, c.name);
+        EXPECT_STREQ(e.ext, c.ext);
+        EXPECT_STREQ(e.size_text, c.size_text);
+        EXPECT_STREQ(e.attr_text, c.attr_text);
+        EXPECT_TRUE(same(e.name_colour, c.name_colour));
+        EXPECT_TRUE(same(e.size_text_colour, c.size_colour));
+        EXPECT_EQ(e.size, c.found.size);
+    }
+}
+
+TEST(Scan, DateAndTimeTexts) {
+    struct Case { int year, month, day, hour, minute, second; const char* date; const char* time; };
+    const Case cases[] = {
+        {1999, 12, 31, 12, 59, 58, "12-31-99", "12:59"}, {2000, 1, 1, 0, 0, 0, "01-01-00", "00:00"},
+        {1980, 1, 1, 23, 5, 0, "01-01-80", "23:05"},     {2099, 6, 9, 9, 9, 9, "06-09-99", "09:09"},
+        {2100, 3, 15, 17, 5, 0, "03-15-00", "17:05"},    {2107, 12, 31, 23, 59, 58, "12-31-07", "23:59"},
+    };
+    for (const Case& c : cases) {
+        FindRecord r = record("x.y");
+        r.date = packed_date(c.year, c.month, c.day);
+        r.time = packed_time(c.hour, c.minute, c.second);
+        Entry e{};
+        make_entry(r, &e);
+        EXPECT_STREQ(e.date_text, c.date) << c.year;
+        EXPECT_STREQ(e.time_text, c.time) << c.year;
+    }
+}
+
+TEST(Scan, ExtensionColourFillsAndFoldsCase) {
+    test_colours();
+    struct Case { const char* ext; const char* filled; int table_index; };
+    const Case cases[] = {{"exe", "exe", 0}, {"Cmd", "Cmd", 1}, {"", "   ", 4}, {"c", "c  ", -1}, {"ht", "ht ", -1}};
+    for (const Case& c : cases) {
+        char ext[4] = {};
+        std::snprintf(ext, sizeof ext, "%s", c.ext);
+        ColourPair colour = extension_colour(ext);
+        EXPECT_STREQ(ext, c.filled);
+        EXPECT_TRUE(same(colour, c.table_index < 0 ? config.default_file_colour : config.ext_colour[c.table_index])) << c.ext;
+    }
+}
+
+TEST(Scan, AllocatedSizes) {
+    struct Case { int64_t size; int32_t sector; uint64_t allocated; };
+    const Case cases[] = {{0, 512, 0},     {512, 512, 512}, {1, 512, 512},  {511, 512, 512}, {513, 512, 1024},
+                          {5368709121, 4096, 5368713216},  {7, 0, 7}, {INT64_MAX, 4096, uint64_t{1} << 63}};
+    for (const Case& c : cases) EXPECT_EQ(allocated_size(c.size, c.sector), c.allocated) << c.size;
+}
+
+TEST(Scan, MatchesCountedListedAndSorted) {
+    test_colours();
+    reset_scan();
+    sector_size = 512;
+    config.sort_method = 1;
+    const FindRecord found[] = {record("."), record(".."), record("zeta.txt", 513), record(".profile", 100),
+                                record("Alpha", 512), record("mid.c", 1, ATTR_DIRECTORY), record(".", 0, ATTR_DIRECTORY)};
+    begin_scan();
+    for (const FindRecord& r : found) add_match(r);
+    end_scan();
+    EXPECT_EQ(entry_count, 3);
+    std::vector<std::string> names;
+    for (Entry* node = main_list; node; node = node->next) names.push_back(node->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "mid", "zeta"}));
+    EXPECT_EQ(total_bytes, 1126.0f);                      // .profile included
+    EXPECT_EQ(allocated_bytes, 1024.0f + 512 + 512 + 512);
+    reset_scan();
+}
+
+TEST(Scan, TotalsAreSinglePrecision) {
+    reset_scan();
+    sector_size = 1;
+    begin_scan();
+    add_match(record("big", 16777216));
+    for (int k = 0; k < 10; k++) add_match(record("one", 1));  // each 1 is lost above 2^24
+    add_match(record("odd", 16777219));                          // rounds to 16777220 before the addition
+    end_scan();
+    EXPECT_EQ(total_bytes, 16777216.0f + 16777220.0f);
+    EXPECT_EQ(allocated_bytes, total_bytes);
+    EXPECT_EQ(entry_count, 12);
+    reset_scan();
+}
