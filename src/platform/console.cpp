@@ -1,41 +1,188 @@
-// Console services (placeholder until the terminal presenter lands).
+// Console services: the operations the listing and the configuration
+// screens call, over the console model, a presenter and the keyboard; and
+// the process-wide setup and teardown of the terminal.
 #include "platform/console.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
 
-void console_init() {}
-void console_finish() { std::fflush(stdout); }
+#include "platform/charset.h"
+#include "platform/console_model.h"
+#include "platform/console_setup.h"
+#include "platform/keyboard.h"
+#include "platform/output.h"
+#include "platform/presenters.h"
+#include "platform/terminal.h"
+
+namespace {
+
+Output output;
+Glyphs glyphs;
+std::unique_ptr<Presenter> presenter;
+bool interactive = false;
+bool initialised = false;
+
+bool env_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != 0;
+}
+
+void screen_size(int* width, int* height) {
+    *width = 80;
+    *height = 25;
+    struct winsize size = {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        *width = size.ws_col;
+        *height = size.ws_row;
+    }
+}
+
+void finish_at_exit() { console_finish(); }
+
+}  // namespace
+
+void console_setup(const ConsoleSetup& setup) {
+    output.data.clear();
+    output.fd = setup.output_fd;
+    build_glyphs(setup.charset, &glyphs);
+    if (setup.kind == PresenterKind::terminal) {
+        presenter = std::make_unique<TerminalPresenter>(&output, &glyphs, setup.colour);
+    } else {
+        presenter = std::make_unique<PlainPresenter>(&output, &glyphs, setup.width);
+    }
+    console_model_reset(setup.width, setup.height, presenter.get());
+    keyboard_setup(setup.tty_fd);
+    interactive = setup.kind == PresenterKind::terminal && setup.tty_fd >= 0;
+}
+
+std::string& console_output_bytes() { return output.data; }
+
+void console_init() {
+    if (initialised) return;
+    initialised = true;
+    ConsoleSetup setup;
+    setup.charset = detect_charset();
+    setup.output_fd = STDOUT_FILENO;
+    const char* term = std::getenv("TERM");
+    bool on_terminal = ::isatty(STDOUT_FILENO) && !(term && std::strcmp(term, "dumb") == 0);
+    setup.kind = on_terminal ? PresenterKind::terminal : PresenterKind::plain;
+    setup.colour = !env_set("NO_COLOR");
+    screen_size(&setup.width, &setup.height);
+    if (on_terminal) {
+        setup.tty_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        terminal_setup(setup.tty_fd);
+    }
+    console_setup(setup);
+    std::atexit(finish_at_exit);
+}
+
+void console_finish() {
+    if (presenter) presenter->finish();
+    output.flush();
+    terminal_restore();
+}
+
 void end_process(int status) {
     console_finish();
     std::exit(status);
 }
-void set_text_colour(int) {}
-void set_text_background(int) {}
+
+void set_text_colour(int c) {
+    console.attr = static_cast<unsigned char>((console.attr & 0x70) | (c & 0x8F));
+}
+
+void set_text_background(int c) {
+    console.attr = static_cast<unsigned char>((console.attr & 0x8F) | ((c & 7) << 4));
+}
+
 void set_colours(ColourPair pair) { set_colours(pair.foreground, pair.background); }
+
 void set_colours(int foreground, int background) {
     set_text_colour(foreground);
     set_text_background(background);
 }
-void move_cursor(int, int) {}
-int cursor_column() { return 1; }
-int cursor_row() { return 1; }
-void write_text(const char* text) { std::fputs(text, stdout); }
-void write_char(int c) { std::putchar(c & 0xFF); }
+
+void move_cursor(int column, int row) { console_model_move(column, row); }
+int cursor_column() { return console.column; }
+int cursor_row() { return console.row; }
+
+void write_text(const char* text) { console_model_write(text, std::strlen(text)); }
+
+void write_char(int c) {
+    char ch = static_cast<char>(c & 0xFF);
+    console_model_write(&ch, 1);
+}
+
 void write_formatted(const char* format, ...) {
+    char small[512];
     va_list args;
     va_start(args, format);
-    std::vprintf(format, args);
+    va_list again;
+    va_copy(again, args);
+    int n = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
+    if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
+        console_model_write(small, static_cast<size_t>(n));
+    } else if (n >= 0) {
+        std::string text(static_cast<size_t>(n) + 1, '\0');
+        std::vsnprintf(text.data(), text.size(), format, again);
+        console_model_write(text.data(), static_cast<size_t>(n));
+    }
+    va_end(again);
 }
-void clear_window() {}
-int get_char() { return 13; }
+
+void clear_window() { console_model_clear(); }
+
+int get_char() {
+    if (presenter) presenter->flush();
+    return keyboard_get_char();
+}
+
+void console_on_continue(void (*redraw)()) { keyboard_on_continue(redraw); }
+
 char* read_line(char* buffer) {
-    buffer[1] = 0;
-    buffer[2] = 0;
+    int capacity = static_cast<unsigned char>(buffer[0]);
+    int count = 0;
+    for (;;) {
+        int c = get_char();
+        if (c == 13) break;
+        if (c == 0) {
+            int scan = get_char();
+            if (scan != 75) continue;  // other extended keys are ignored
+            c = 8;
+        }
+        if (c == 8) {
+            if (count > 0) {
+                count--;
+                write_text("\b \b");
+            }
+            continue;
+        }
+        if (count < capacity - 1) {
+            buffer[2 + count] = static_cast<char>(c);
+            count++;
+            write_char(c);
+        }
+    }
+    buffer[1] = static_cast<char>(count);
+    buffer[2 + count] = 0;
     return buffer + 2;
 }
-int query_screen() { return 25; }
-void write_standard_output(const char* text) { std::fputs(text, stdout); }
-bool console_is_interactive() { return false; }
+
+int query_screen() { return console.height; }
+
+void write_standard_output(const char* text) {
+    if (presenter) presenter->flush();
+    output.flush();
+    write_all(STDOUT_FILENO, text, std::strlen(text));
+}
+
+bool console_is_interactive() { return interactive; }

@@ -38,6 +38,10 @@ void clear_window();
 // call gives at once.
 int get_char();
 
+// A function that get_char runs after the process was stopped and
+// continued, before it waits again, so a full screen can redraw itself.
+void console_on_continue(void (*redraw)());
+
 // buffer[0] holds the capacity, buffer[1] receives the count, the text
 // starts at buffer + 2 and is zero-terminated. Returns buffer + 2.
 char* read_line(char* buffer);

@@ -1,6 +1,7 @@
 // The console model behind the console services: cells, cursor, attribute
 // and the output rules, independent of where the output goes.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,17 +11,24 @@ struct Cell {
     unsigned char attr;
 };
 
-// What the model tells a presenter, in the order it happens.
+// What the model tells a presenter, in the order it happens. Every event
+// leaves the model's cursor where the arguments say.
 struct Presenter {
     virtual ~Presenter() = default;
     virtual void draw(int column, int row, unsigned char ch, unsigned char attr) = 0;
     virtual void line_feed(int column, int row) = 0;     // cursor now at (column, row)
     virtual void carriage_return(int row) = 0;
-    virtual void wrap(int row) = 0;                      // after a character in the last column
+    virtual void wrap(int row) = 0;                      // after a character in the last column; cursor now at (1, row)
     virtual void move(int column, int row) = 0;
     virtual void clear(unsigned char attr) = 0;
     virtual void beep() = 0;
     virtual void flush() = 0;
+    // Writes what is still held back (the plain presenter's current row);
+    // called once at the end of the process.
+    virtual void finish() {}
+    // The terminal's state is no longer known (the process was stopped and
+    // continued): resend what the next output needs.
+    virtual void forget_state() {}
 };
 
 struct ConsoleModel {
@@ -45,3 +53,12 @@ const Cell& console_cell(int column, int row);
 
 // The characters of one row, as code page 437 bytes, for tests.
 std::string console_row_text(int row);
+
+// The output rules for each byte of text[0..length).
+void console_model_write(const char* text, size_t length);
+
+// Moves the cursor; a position off the screen is ignored.
+void console_model_move(int column, int row);
+
+// All cells blank in the current attribute, cursor home.
+void console_model_clear();

@@ -8,6 +8,7 @@ import struct
 import subprocess
 import termios
 import time
+from collections import namedtuple
 
 import pyte
 
@@ -39,7 +40,61 @@ def pc_colours(char):
     fg = _BRIGHT.get(char.fg)
     if fg is None:
         fg = _FG[char.fg]
-    return fg, _BG[char.bg], bool(char.blink)
+    return fg, _BG[char.bg], bool(getattr(char, "blink", False))
+
+
+# A pyte cell that also records blink (SGR 5, 25).
+PcChar = namedtuple("PcChar", pyte.screens.Char._fields + ("blink",))
+_ANSI_NAMES = {30: "black", 31: "red", 32: "green", 33: "brown", 34: "blue",
+               35: "magenta", 36: "cyan", 37: "white"}
+
+
+class PcScreen(pyte.Screen):
+    """pyte's screen with blink kept and SGR 90-97 as the bright colours
+    (pyte itself turns them into the base colour plus bold)."""
+
+    @property
+    def default_char(self):
+        return PcChar(*pyte.Screen.default_char.fget(self), False)
+
+    def reset(self):
+        super().reset()
+        self.cursor.attrs = self.default_char
+
+    def select_graphic_rendition(self, *attrs, **kwargs):
+        blink = bool(getattr(self.cursor.attrs, "blink", False))
+        bright = None
+        rest = []
+        k = 0
+        while k < len(attrs):
+            a = attrs[k]
+            if a in (38, 48):            # extended colour: pass through whole
+                rest += attrs[k:k + (3 if k + 1 < len(attrs) and attrs[k + 1] == 5 else 5)]
+                k += 3 if k + 1 < len(attrs) and attrs[k + 1] == 5 else 5
+                continue
+            if a == 0:
+                blink, bright = False, None
+                rest.append(0)
+            elif a == 5:
+                blink = True
+            elif a == 25:
+                blink = False
+            elif 90 <= a <= 97:
+                bright = "bright" + _ANSI_NAMES[a - 60]
+            else:
+                if 30 <= a <= 39:
+                    bright = None
+                rest.append(a)
+            k += 1
+        if rest or not attrs:
+            super().select_graphic_rendition(*rest, **kwargs)
+        cell = self.cursor.attrs
+        if not isinstance(cell, PcChar):
+            cell = PcChar(*cell[:len(pyte.screens.Char._fields)], False)
+        cell = cell._replace(blink=blink)
+        if bright:
+            cell = cell._replace(fg=bright, bold=False)
+        self.cursor.attrs = cell
 
 
 def base_env(extra=None, path_dirs=None):
@@ -56,6 +111,14 @@ def base_env(extra=None, path_dirs=None):
     return {k: v for k, v in env.items() if v is not None}
 
 
+def _run_env(env):
+    """The environment a run gets: faketime preloads its library ahead of a
+    sanitizer build's runtime, which the sanitizer must be told to accept."""
+    env = dict(env if env is not None else base_env())
+    env.setdefault("ASAN_OPTIONS", "verify_asan_link_order=0")
+    return env
+
+
 def command(args, fake_now=FAKE_NOW):
     cmd = [QLST] + list(args)
     if fake_now:
@@ -69,7 +132,7 @@ class Session:
     def __init__(self, args, cwd, env=None, cols=80, rows=25, fake_now=FAKE_NOW,
                  stdin_pipe=False):
         self.cols, self.rows = cols, rows
-        self.screen = pyte.Screen(cols, rows)
+        self.screen = PcScreen(cols, rows)
         self.stream = pyte.ByteStream(self.screen)
         self.raw = bytearray()
         master, slave = os.openpty()
@@ -82,7 +145,7 @@ class Session:
             fcntl.ioctl(0 if not stdin_pipe else 1, termios.TIOCSCTTY, 0)
 
         self.proc = subprocess.Popen(
-            command(args, fake_now), cwd=cwd, env=env if env is not None else base_env(),
+            command(args, fake_now), cwd=cwd, env=_run_env(env),
             stdin=subprocess.PIPE if stdin_pipe else slave, stdout=slave, stderr=slave,
             preexec_fn=child_setup, close_fds=True)
         if stdin_pipe:
@@ -195,8 +258,7 @@ def run_pty(args, cwd, env=None, cols=80, rows=25, keys=(), fake_now=FAKE_NOW, l
 
 def run_pipe(args, cwd, env=None, fake_now=FAKE_NOW, limit=60.0):
     """Runs qlst with standard output on a pipe; returns (status, stdout bytes)."""
-    p = subprocess.run(command(args, fake_now), cwd=cwd,
-                       env=env if env is not None else base_env(),
+    p = subprocess.run(command(args, fake_now), cwd=cwd, env=_run_env(env),
                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                        stderr=subprocess.PIPE, timeout=limit)
     return p.returncode, p.stdout

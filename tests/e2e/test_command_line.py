@@ -4,7 +4,6 @@ import pytest
 from harness import run_pipe, write_cfg
 
 
-@pytest.mark.skip(reason="needs the plain presenter")
 @pytest.mark.parametrize("with_cfg", [False, True])
 def test_invalid_switch_wins_whatever_follows(tmp_path, with_cfg):
     if with_cfg:

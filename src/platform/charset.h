@@ -1,0 +1,21 @@
+// The character set of the output: how each code page 437 code goes out.
+#pragma once
+#include <cstddef>
+
+enum class Charset { utf8, cp437, ascii };
+
+// The character set that a locale's codeset name calls for.
+Charset charset_for_codeset(const char* codeset);
+
+// The locale's character set (LC_ALL from the environment); the locale is
+// then put back to "C" so that number formatting and letter case stay the
+// program's own.
+Charset detect_charset();
+
+// The bytes of each code, 1 to 3 of them, never a control byte.
+struct Glyphs {
+    char bytes[256][4];
+    unsigned char length[256];
+};
+
+void build_glyphs(Charset charset, Glyphs* glyphs);

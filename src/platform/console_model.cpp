@@ -1,0 +1,110 @@
+// The console model: the cells in a ring of rows, the cursor, the current
+// attribute and the output rules for each character.
+#include "platform/console_model.h"
+
+#include <algorithm>
+
+ConsoleModel console;
+
+namespace {
+
+Cell* row_cells(int row) {
+    int index = (console.top + row - 1) % console.height;
+    return console.cells.data() + static_cast<size_t>(index) * static_cast<size_t>(console.width);
+}
+
+// The screen moves up one row; the new bottom row is blank in the current
+// attribute. Only the ring's start moves, so a scroll costs one row.
+void scroll_up() {
+    console.top = (console.top + 1) % console.height;
+    Cell* bottom = row_cells(console.height);
+    std::fill(bottom, bottom + console.width, Cell{' ', console.attr});
+}
+
+void next_row() {
+    if (console.row < console.height) {
+        console.row++;
+    } else {
+        scroll_up();
+    }
+}
+
+void draw(unsigned char c) {
+    row_cells(console.row)[console.column - 1] = Cell{c, console.attr};
+    if (console.presenter) console.presenter->draw(console.column, console.row, c, console.attr);
+    if (console.column < console.width) {
+        console.column++;
+        return;
+    }
+    console.column = 1;
+    next_row();
+    if (console.presenter) console.presenter->wrap(console.row);
+}
+
+void put(unsigned char c) {
+    switch (c) {
+    case 7:
+        if (console.presenter) console.presenter->beep();
+        return;
+    case 8:
+        if (console.column > 1) {
+            console.column--;
+            if (console.presenter) console.presenter->move(console.column, console.row);
+        }
+        return;
+    case 10:
+        next_row();
+        if (console.presenter) console.presenter->line_feed(console.column, console.row);
+        return;
+    case 13:
+        console.column = 1;
+        if (console.presenter) console.presenter->carriage_return(console.row);
+        return;
+    default:
+        draw(c);
+    }
+}
+
+}  // namespace
+
+void console_model_reset(int width, int height, Presenter* presenter) {
+    console.width = std::max(width, 1);
+    console.height = std::max(height, 1);
+    console.column = 1;
+    console.row = 1;
+    console.attr = 7;
+    console.top = 0;
+    console.cells.assign(static_cast<size_t>(console.width) * static_cast<size_t>(console.height), Cell{' ', 7});
+    console.presenter = presenter;
+}
+
+const Cell& console_cell(int column, int row) { return row_cells(row)[column - 1]; }
+
+std::string console_row_text(int row) {
+    const Cell* cells = row_cells(row);
+    std::string text(static_cast<size_t>(console.width), ' ');
+    for (int k = 0; k < console.width; k++) text[static_cast<size_t>(k)] = static_cast<char>(cells[k].ch);
+    return text;
+}
+
+void console_model_write(const char* text, size_t length) {
+    if (console.cells.empty()) return;  // before the console is set up
+    for (size_t k = 0; k < length; k++) put(static_cast<unsigned char>(text[k]));
+}
+
+void console_model_move(int column, int row) {
+    if (console.cells.empty()) return;
+    if (column < 1 || column > console.width || row < 1 || row > console.height) return;
+    console.column = column;
+    console.row = row;
+    if (console.presenter) console.presenter->move(column, row);
+}
+
+void console_model_clear() {
+    if (console.cells.empty()) return;
+    std::fill(console.cells.begin(), console.cells.end(), Cell{' ', console.attr});
+    console.top = 0;
+    console.column = 1;
+    console.row = 1;
+    if (console.presenter) console.presenter->clear(console.attr);
+}

@@ -1,0 +1,29 @@
+// The one buffered path to standard output.
+#pragma once
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+struct Output {
+    std::string data;
+    int fd = 1;  // -1 keeps every byte in data (tests read them)
+
+    void put(const char* bytes, size_t length) {
+        data.append(bytes, length);
+        if (data.size() >= flush_size && fd >= 0) flush();
+    }
+    void put(const char* text) { put(text, std::strlen(text)); }
+    void put(char c) {
+        data.push_back(c);
+        if (data.size() >= flush_size && fd >= 0) flush();
+    }
+    void put_number(int value);
+    // Writes what is held; bytes that cannot be written are dropped.
+    void flush();
+
+    static constexpr size_t flush_size = 1 << 16;
+};
+
+// Writes all of bytes to fd, riding out interruptions and a full
+// non-blocking descriptor; false when the descriptor fails.
+bool write_all(int fd, const char* bytes, size_t length);

@@ -1,0 +1,168 @@
+// The console model: output rules, colour arithmetic, cursor moves and
+// formatted output.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/console_model.h"
+
+namespace {
+
+std::string trimmed_row(int row) {
+    std::string text = console_row_text(row);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+}  // namespace
+
+TEST(ConsoleModel, StartsHomeWithAttributeSeven) {
+    console_model_reset(80, 25, nullptr);
+    EXPECT_EQ(cursor_column(), 1);
+    EXPECT_EQ(cursor_row(), 1);
+    EXPECT_EQ(console.attr, 7);
+    EXPECT_EQ(query_screen(), 25);
+}
+
+TEST(ConsoleModel, ControlCodes) {
+    struct Case { const char* text; int column; int row; const char* row1; const char* row2; };
+    const Case cases[] = {
+        {"abc\b", 3, 1, "abc", ""},         // 8 moves left, erasing nothing
+        {"abc\bX", 4, 1, "abX", ""},
+        {"\bA", 2, 1, "A", ""},             // 8 in column 1 stays
+        {"ab\ncd", 5, 2, "ab", "  cd"},     // 10 keeps the column
+        {"ab\rX", 2, 1, "Xb", ""},          // 13 to column 1
+        {"a\x07" "b", 3, 1, "ab", ""},      // 7 draws nothing
+        {"ab\n\rc", 2, 2, "ab", "c"},
+    };
+    for (const Case& c : cases) {
+        console_model_reset(10, 4, nullptr);
+        write_text(c.text);
+        EXPECT_EQ(cursor_column(), c.column) << c.text;
+        EXPECT_EQ(cursor_row(), c.row) << c.text;
+        EXPECT_EQ(trimmed_row(1), c.row1) << c.text;
+        EXPECT_EQ(trimmed_row(2), c.row2) << c.text;
+    }
+}
+
+TEST(ConsoleModel, OtherControlCodesAreDrawnAsGlyphs) {
+    console_model_reset(10, 4, nullptr);
+    for (int c : {0, 1, 9, 27, 31, 127, 255}) write_char(c);
+    const int expected[] = {0, 1, 9, 27, 31, 127, 255};
+    for (int k = 0; k < 7; k++) EXPECT_EQ(console_cell(k + 1, 1).ch, expected[k]);
+    EXPECT_EQ(cursor_column(), 8);
+}
+
+TEST(ConsoleModel, WriteCharTakesTheLowEightBits) {
+    console_model_reset(10, 4, nullptr);
+    write_char(0x141);  // 'A' with a high bit set
+    write_char(-191);   // 0x...41 as well
+    EXPECT_EQ(trimmed_row(1), "AA");
+}
+
+TEST(ConsoleModel, CharacterInLastColumnWraps) {
+    console_model_reset(5, 3, nullptr);
+    write_text("abcde");
+    EXPECT_EQ(cursor_column(), 1);
+    EXPECT_EQ(cursor_row(), 2);
+    write_text("f");
+    EXPECT_EQ(trimmed_row(1), "abcde");
+    EXPECT_EQ(trimmed_row(2), "f");
+}
+
+TEST(ConsoleModel, ScrollBelowLastRowBlanksNewRowInCurrentAttribute) {
+    console_model_reset(4, 3, nullptr);
+    write_text("1\n\r2\n\r3");
+    set_colours(14, 1);
+    write_text("\n\r");
+    EXPECT_EQ(cursor_row(), 3);
+    EXPECT_EQ(trimmed_row(1), "2");
+    EXPECT_EQ(trimmed_row(2), "3");
+    EXPECT_EQ(trimmed_row(3), "");
+    for (int c = 1; c <= 4; c++) EXPECT_EQ(console_cell(c, 3).attr, 0x1E);
+    EXPECT_EQ(console_cell(1, 2).attr, 7);
+    // A wrap in the bottom right corner scrolls too.
+    move_cursor(1, 3);
+    write_text("wxyz");
+    EXPECT_EQ(cursor_column(), 1);
+    EXPECT_EQ(cursor_row(), 3);
+    EXPECT_EQ(trimmed_row(2), "wxyz");
+    EXPECT_EQ(trimmed_row(1), "3");
+}
+
+TEST(ConsoleModel, ManyScrollsKeepRowsInOrder) {
+    console_model_reset(8, 5, nullptr);
+    for (int k = 0; k < 1003; k++) write_formatted("%d\n\r", k);
+    EXPECT_EQ(trimmed_row(1), "999");
+    EXPECT_EQ(trimmed_row(4), "1002");
+    EXPECT_EQ(trimmed_row(5), "");
+}
+
+TEST(ConsoleModel, ColourArithmetic) {
+    struct Case { int start; int foreground; int background; int attr; };
+    const Case cases[] = {
+        {0x07, 12, 0, 0x0C},
+        {0x07, 1, 7, 0x71},
+        {0x07, -1, 0, 0x8F},    // -1: colour 15 with blink
+        {0x07, 16, 0, 0x00},
+        {0x07, 200, 0, 0x88},   // 200 = 0xC8: colour 8 with blink
+        {0x07, -56, 0, 0x88},   // the same bits as 200
+        {0x07, 7, 8, 0x07},     // background 8 shows as 0
+        {0x07, 7, -1, 0x77},    // background -1 shows as 7
+        {0x8F, 0x70, 0, 0x00},  // only the low four bits and bit 7 of a foreground
+    };
+    for (const Case& c : cases) {
+        console_model_reset(10, 4, nullptr);
+        console.attr = static_cast<unsigned char>(c.start);
+        set_colours(c.foreground, c.background);
+        EXPECT_EQ(console.attr, c.attr) << c.foreground << "," << c.background;
+    }
+    console.attr = 0x5A;
+    set_text_colour(3);
+    EXPECT_EQ(console.attr, 0x53);  // the background stays
+    set_text_background(2);
+    EXPECT_EQ(console.attr, 0x23);  // the foreground stays
+}
+
+TEST(ConsoleModel, MoveOffScreenIsIgnored) {
+    console_model_reset(10, 4, nullptr);
+    move_cursor(3, 2);
+    for (auto [c, r] : {std::pair{0, 1}, {11, 1}, {1, 0}, {1, 5}, {-3, 2}, {5, -1}}) {
+        move_cursor(c, r);
+        EXPECT_EQ(cursor_column(), 3);
+        EXPECT_EQ(cursor_row(), 2);
+    }
+    move_cursor(10, 4);
+    EXPECT_EQ(cursor_column(), 10);
+    EXPECT_EQ(cursor_row(), 4);
+}
+
+TEST(ConsoleModel, ClearBlanksInCurrentAttributeAndHomes) {
+    console_model_reset(6, 3, nullptr);
+    write_text("hello\n\rthere");
+    set_colours(15, 4);
+    clear_window();
+    EXPECT_EQ(cursor_column(), 1);
+    EXPECT_EQ(cursor_row(), 1);
+    for (int r = 1; r <= 3; r++) {
+        for (int c = 1; c <= 6; c++) {
+            EXPECT_EQ(console_cell(c, r).ch, ' ');
+            EXPECT_EQ(console_cell(c, r).attr, 0x4F);
+        }
+    }
+}
+
+TEST(ConsoleModel, WriteFormattedHasNoLengthLimit) {
+    console_model_reset(100, 60, nullptr);
+    std::string long_text(5000, 'x');
+    long_text[4999] = 'y';
+    write_formatted("[%s]%d", long_text.c_str(), 42);
+    // 5004 characters over 100 columns: 50 full rows and 4 on the next.
+    EXPECT_EQ(cursor_row(), 51);
+    EXPECT_EQ(cursor_column(), 5);
+    EXPECT_EQ(trimmed_row(50), std::string(100, 'x'));
+    EXPECT_EQ(trimmed_row(51), "y]42");
+    console_model_reset(80, 25, nullptr);
+    write_formatted("%-8s %-3s|%3i|%02d|%0.0f|%c", "AB", "C", 5, 7, 2.6, 'z');
+    EXPECT_EQ(trimmed_row(1), "AB       C  |  5|07|3|z");
+}
