@@ -183,6 +183,8 @@ void write_standard_output(const char* text) {
     if (presenter) presenter->flush();
     output.flush();
     write_all(STDOUT_FILENO, text, std::strlen(text));
+    // The text has moved the terminal's cursor behind the model's back.
+    if (presenter) presenter->forget_state();
 }
 
 bool console_is_interactive() { return interactive; }

@@ -132,6 +132,7 @@ class Session:
     def __init__(self, args, cwd, env=None, cols=80, rows=25, fake_now=FAKE_NOW,
                  stdin_pipe=False):
         self.cols, self.rows = cols, rows
+        self.fake_now = fake_now
         self.screen = PcScreen(cols, rows)
         self.stream = pyte.ByteStream(self.screen)
         self.raw = bytearray()
@@ -206,8 +207,27 @@ class Session:
         self.mode_after = termios.tcgetattr(self.slave)
         return self.proc.returncode
 
+    def program_pid(self, limit=5.0):
+        """The pid of qlst itself: faketime, when used, runs it as its child
+        (and ends with 128 plus the signal when a signal ends qlst)."""
+        if not self.fake_now:
+            return self.proc.pid
+        path = "/proc/%d/task/%d/children" % (self.proc.pid, self.proc.pid)
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            try:
+                with open(path) as f:
+                    children = f.read().split()
+            except OSError:
+                children = []
+            if children:
+                return int(children[0])
+            time.sleep(0.01)
+        raise AssertionError("qlst was never started by faketime")
+
     def kill(self, sig):
-        os.kill(self.proc.pid, sig)
+        """Sends sig to qlst (not to faketime in front of it)."""
+        os.kill(self.program_pid(), sig)
 
     def close(self):
         if self.proc.poll() is None:

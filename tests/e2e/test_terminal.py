@@ -1,11 +1,19 @@
 """The console on a terminal and off it: restoration of the terminal mode,
 plain output on pipes and dumb terminals, NO_COLOR, tiny screens and the
 output character sets."""
+import fcntl
+import os
 import re
+import select
+import signal
+import struct
+import subprocess
+import termios
+import time
 
 import pytest
 
-from harness import base_env, run_pipe, run_pty, write_cfg
+from harness import Session, _run_env, base_env, command, run_pipe, run_pty, write_cfg
 
 SGR = re.compile(rb"\x1b\[[0-9;]*m")
 
@@ -81,3 +89,172 @@ def test_invalid_switch_in_a_terminal_is_light_red(tmp_path):
     assert s.line(2).rstrip() == "Invalid switch, so there."
     assert s.colours(1, 2)[:2] == (12, 0)
     assert s.mode_after == s.mode_before
+
+
+# Key waits: the configuration program waits for keys at once.
+
+def _lflag(mode):
+    return mode[3]
+
+
+def _wait_for_raw(s, limit=5.0):
+    end = time.monotonic() + limit
+    while time.monotonic() < end:
+        s._pump(0.05)
+        if not _lflag(termios.tcgetattr(s.slave)) & termios.ICANON:
+            return termios.tcgetattr(s.slave)
+    raise AssertionError("the terminal never went into raw mode")
+
+
+def test_raw_mode_at_a_key_wait_and_restored_after(cfg_dir):
+    with Session(["/k"], cwd=cfg_dir) as s:
+        s.wait_for("Configuration")
+        mode = _wait_for_raw(s)
+        assert not _lflag(mode) & termios.ECHO
+        assert _lflag(mode) & termios.ISIG
+        assert not mode[0] & termios.ICRNL
+        assert mode[1] == s.mode_before[1]          # output processing untouched
+        s.send("esc")
+        assert s.wait_exit() == 0
+        assert s.mode_after == s.mode_before
+
+
+@pytest.mark.parametrize("sig", [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT])
+def test_ending_signal_at_a_key_wait_restores_and_dies_by_it(cfg_dir, sig):
+    with Session(["/k"], cwd=cfg_dir, fake_now=None) as s:
+        s.wait_for("Configuration")
+        _wait_for_raw(s)
+        s.kill(sig)
+        assert s.wait_exit() == -sig
+        assert s.mode_after == s.mode_before
+        assert s.raw.endswith(b"\x1b[0m")
+
+
+def test_ctrl_c_key_ends_the_program(cfg_dir):
+    with Session(["/k"], cwd=cfg_dir, fake_now=None) as s:
+        s.wait_for("Configuration")
+        _wait_for_raw(s)
+        s.send("ctrl_c", settle=False)
+        assert s.wait_exit() == -signal.SIGINT
+        assert s.mode_after == s.mode_before
+
+
+# A job-control parent: qlst runs in its own process group, in the
+# foreground of the terminal, below a parent of the same session, as under a
+# shell, so that a stop signal really stops it. The parent writes qlst's pid
+# to the file named by its first argument and waits for qlst to end.
+JOB_PARENT = """
+import os, signal, sys
+pid_file, cmd = sys.argv[1], sys.argv[2:]
+pid = os.fork()
+if pid == 0:
+    os.setpgid(0, 0)
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    os.tcsetpgrp(0, os.getpid())
+    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+    os.execvpe(cmd[0], cmd, os.environ)
+os.setpgid(pid, pid)
+with open(pid_file + ".tmp", "w") as f:
+    f.write(str(pid))
+os.rename(pid_file + ".tmp", pid_file)
+while True:
+    _, status = os.waitpid(pid, 0)
+    if os.WIFEXITED(status):
+        sys.exit(os.WEXITSTATUS(status))
+    if os.WIFSIGNALED(status):
+        sys.exit(128 + os.WTERMSIG(status))
+"""
+
+
+def _process_state(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
+def test_stop_restores_and_continue_takes_raw_mode_back(cfg_dir, tmp_path):
+    pid_file = str(tmp_path / "qlst.pid")
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    before = termios.tcgetattr(slave)
+
+    def child_setup():
+        os.setsid()
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+    parent = subprocess.Popen(
+        ["/usr/bin/python3", "-c", JOB_PARENT, pid_file] + command(["/k"], fake_now=None),
+        cwd=cfg_dir, env=_run_env(base_env()), stdin=slave, stdout=slave, stderr=slave,
+        preexec_fn=child_setup, close_fds=True)
+    out = bytearray()
+
+    def pump(seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            ready, _, _ = select.select([master], [], [], 0.05)
+            if ready:
+                try:
+                    out.extend(os.read(master, 65536))
+                except OSError:
+                    return
+
+    def wait_until(check, what, limit=5.0):
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            pump(0.05)
+            if check():
+                return
+        raise AssertionError(what)
+
+    try:
+        wait_until(lambda: os.path.exists(pid_file), "no pid")
+        pid = int(open(pid_file).read())
+        wait_until(lambda: not termios.tcgetattr(slave)[3] & termios.ICANON, "never raw")
+        os.kill(pid, signal.SIGTSTP)
+        wait_until(lambda: _process_state(pid) == "T", "qlst did not stop")
+        assert termios.tcgetattr(slave) == before
+        assert out.endswith(b"\x1b[0m")
+        os.kill(pid, signal.SIGCONT)
+        wait_until(lambda: not termios.tcgetattr(slave)[3] & termios.ICANON, "raw mode not taken back")
+        assert not termios.tcgetattr(slave)[3] & termios.ECHO
+        os.write(master, b"\x1b")
+        wait_until(lambda: parent.poll() is not None, "qlst did not end")
+        assert parent.returncode == 0
+        assert termios.tcgetattr(slave) == before
+    finally:
+        if parent.poll() is None:
+            parent.kill()
+            parent.wait()
+        os.close(master)
+        os.close(slave)
+
+
+def test_hang_up_of_the_terminal_ends_the_program(cfg_dir):
+    s = Session(["/k"], cwd=cfg_dir)
+    try:
+        s.wait_for("Configuration")
+        _wait_for_raw(s)
+        os.close(s.master)
+        s.proc.wait(timeout=5)
+        assert s.proc.returncode in (1, -signal.SIGHUP)
+    finally:
+        if s.proc.poll() is None:
+            s.proc.kill()
+        os.close(s.slave)
+
+
+def test_keys_are_read_from_the_terminal_when_stdin_is_a_pipe(cfg_dir):
+    with Session(["/k"], cwd=cfg_dir, stdin_pipe=True) as s:
+        s.wait_for("Configuration")
+        _wait_for_raw(s)
+        s.send("esc")
+        assert s.wait_exit() == 0
+        assert s.mode_after == s.mode_before
+
+
+def test_signal_reaches_qlst_behind_faketime(cfg_dir):
+    with Session(["/k"], cwd=cfg_dir) as s:
+        s.wait_for("Configuration")
+        _wait_for_raw(s)
+        s.kill(signal.SIGTERM)
+        assert s.wait_exit() == 128 + signal.SIGTERM   # faketime's report of it
+        assert s.mode_after == s.mode_before
