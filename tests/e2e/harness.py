@@ -209,7 +209,7 @@ class Session:
 
     def program_pid(self, limit=5.0):
         """The pid of qlst itself: faketime, when used, runs it as its child
-        (and ends with 128 plus the signal when a signal ends qlst)."""
+        (and its own exit status then does not tell how qlst ended)."""
         if not self.fake_now:
             return self.proc.pid
         path = "/proc/%d/task/%d/children" % (self.proc.pid, self.proc.pid)

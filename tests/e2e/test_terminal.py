@@ -255,6 +255,8 @@ def test_signal_reaches_qlst_behind_faketime(cfg_dir):
     with Session(["/k"], cwd=cfg_dir) as s:
         s.wait_for("Configuration")
         _wait_for_raw(s)
+        pid = s.program_pid()
         s.kill(signal.SIGTERM)
-        assert s.wait_exit() == 128 + signal.SIGTERM   # faketime's report of it
+        s.wait_exit()        # faketime's own status does not tell the signal
+        assert not os.path.exists("/proc/%d" % pid)
         assert s.mode_after == s.mode_before
