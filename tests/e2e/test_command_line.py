@@ -1,13 +1,110 @@
-"""The command line: fatal messages, their precedence and status codes."""
+"""The command line: the help screen, the fatal messages, their precedence
+and the exit status."""
 import pytest
 
-from harness import run_pipe, write_cfg
+from harness import run_pipe, run_pty, write_cfg
+
+HELP_FRAME_TITLE = "Qubelist for OS/2 v0.81\u00df by Oswin Tarrabee"
+OPEN, CLOSE = "\u00b7 \u00b7\u00b7\u2500\u2500[ ", " ]\u2500\u2500\u00b7\u00b7 \u00b7"
+
+HELP_BODY = [  # (row, text) in foreground 7, each from column 1
+    (5, "Qubelist is a replacement for OS/2's lame DIR command."),
+    (7, "SYNTAX:  QLST [switches] [path]"),
+    (8, "Where:"),
+    (9, "  [path]     : Path to display (optional)."),
+    (10, "  /?         : This help screen."),
+    (11, "  /2,3,4,6   : Display listing in 2,3,4, or 6 columns."),
+    (12, "  /A         : Autodetect the number of columns"),
+    (13, "  /C         : Clear screen before display."),
+    (14, "  /K         : Full screen configuration"),
+    (15, "  /P         : Toggle pausing for each screenful."),
+    (16, "  /N,X,S     : Sort by Name, eXtension, or no Sort."),
+    (17, "  /,         : Toggle display totals with commas."),
+    (19, "  Switches may be combined, or specified seperately."),
+    (20, "  Examples:  QLst /n /3 D:\\"),
+    (21, "             QLst /nc3 C:\\*.exe"),
+]
 
 
-@pytest.mark.parametrize("with_cfg", [False, True])
-def test_invalid_switch_wins_whatever_follows(tmp_path, with_cfg):
+def expect_cells(s, row, column, text, fg, bg=0):
+    for k, ch in enumerate(text):
+        cell = s.cell(column + k, row)
+        assert cell.data == ch, (row, column + k, text)
+        assert s.colours(column + k, row) == (fg, bg, False), (row, column + k, ch)
+
+
+def check_help_screen(s):
+    assert s.line(1).strip() == ""
+    expect_cells(s, 2, 1, " " * 9 + OPEN, 1)
+    expect_cells(s, 2, 18, HELP_FRAME_TITLE, 5)
+    expect_cells(s, 2, 18 + len(HELP_FRAME_TITLE), CLOSE, 1)
+    assert s.line(2)[18 + len(HELP_FRAME_TITLE) + len(CLOSE) - 1:].strip() == ""
+    expect_cells(s, 3, 1, OPEN, 1)
+    notice = s.line(3)[8:].rstrip()
+    assert notice.endswith(CLOSE.rstrip())
+    notice = notice[: -len(CLOSE)]
+    assert notice.strip(), "a copyright notice"
+    expect_cells(s, 3, 9, notice, 8)
+    expect_cells(s, 3, 9 + len(notice), CLOSE, 1)
+    assert s.line(4).strip() == "" and s.line(6).strip() == "" and s.line(18).strip() == ""
+    for row, text in HELP_BODY:
+        expect_cells(s, row, 1, text, 7)
+        assert s.line(row)[len(text):].strip() == ""
+    assert s.cursor() == (1, 22)
+
+
+@pytest.mark.parametrize("args,with_cfg", [
+    (["/?"], True), (["/?"], False), (["-h"], False), (["/H"], True), (["/n?", "/q"], True),
+])
+def test_help_screen_cell_by_cell(tmp_path, args, with_cfg):
     if with_cfg:
         write_cfg(tmp_path)
-    status, out = run_pipe(["/q", "C:\\"], cwd=tmp_path)
-    assert status == 1
-    assert out == b"\nInvalid switch, so there.\n"
+    s = run_pty(args, cwd=tmp_path)
+    assert s.status == 0
+    check_help_screen(s)
+    assert s.mode_after == s.mode_before
+
+
+def test_help_on_a_pipe_is_plain_text(tmp_path):
+    status, out = run_pipe(["/?"], cwd=tmp_path)
+    assert status == 0
+    assert b"\x1b" not in out and b"\r" not in out
+    lines = out.decode("utf-8").split("\n")
+    assert lines[1] == " " * 9 + OPEN + HELP_FRAME_TITLE + CLOSE
+    assert lines[3] == ""
+    assert lines[4] == HELP_BODY[0][1]
+    assert lines[-1] == ""
+
+
+# (arguments, settings file present, status, rows of the message)
+FATAL = [
+    (["/q", "C:\\"], True, 1, {2: "Invalid switch, so there."}),
+    (["/q", "C:\\"], False, 1, {2: "Invalid switch, so there."}),
+    (["D:", "/q"], True, 1, {2: "Invalid switch, so there."}),
+    (["/x"], False, 1, {2: "Cannot open QLST.CFG. This file must be in the path or",
+                        3: " the current directory. Type QLST /k to create one."}),
+    (["D:"], False, 1, {2: "Cannot open QLST.CFG. This file must be in the path or"}),
+    (["D:"], True, 1, {1: "Invalid drive, so there."}),
+    (["/c", "d:\\"], True, 1, {1: "Invalid drive, so there."}),
+    (["1:"], True, 1, {1: "Invalid drive, so there."}),
+    (["[:"], True, 1, {1: "Invalid drive, so there."}),
+    (["C:\\", "Z:"], True, 1, {1: "Invalid drive, so there."}),
+]
+
+
+@pytest.mark.parametrize("args,with_cfg,status,rows", FATAL)
+def test_fatal_messages_and_precedence(tmp_path, args, with_cfg, status, rows):
+    if with_cfg:
+        write_cfg(tmp_path, clear_screen=1)
+    s = run_pty(args, cwd=tmp_path)
+    assert s.status == status
+    for row, text in rows.items():
+        expect_cells(s, row, 1, text, 12)
+    assert b"\x1b[2J" not in s.raw, "nothing is cleared before a fatal message"
+    assert s.mode_after == s.mode_before
+
+
+def test_fatal_message_on_a_pipe(tmp_path):
+    assert run_pipe(["/q", "C:\\"], cwd=tmp_path) == (1, b"\nInvalid switch, so there.\n")
+    write_cfg(tmp_path)
+    assert run_pipe(["D:"], cwd=tmp_path) == (1, b"Invalid drive, so there.\n")

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a scratch root and runs the
+# program from there: the help screen, and a listing that finds the default
+# settings beside the binary through PATH.
+set -euo pipefail
+build_dir=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+(cd "$build_dir" && cpack -G DEB -B "$scratch/out" >/dev/null)
+deb=$(ls "$scratch"/out/*.deb)
+dpkg-deb --info "$deb" | grep -q "Package: qlst"
+dpkg -x "$deb" "$scratch/root"
+bin=$scratch/root/usr/bin
+test -x "$bin/qlst"
+test "$(stat -c %s "$bin/qlst.cfg")" -eq 82
+test -f "$scratch/root/usr/share/man/man1/qlst.1"
+"$bin/qlst" /? | grep -q "SYNTAX:  QLST"
+mkdir "$scratch/work" && touch "$scratch/work/hello.txt"
+(cd "$scratch/work" && PATH="$bin:/usr/bin:/bin" "$bin/qlst" /p) | grep -q "hello"
+echo "package ok"
