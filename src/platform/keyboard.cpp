@@ -71,7 +71,13 @@ void consume(size_t n) {
 
 }  // namespace
 
-void keyboard_setup(int tty_fd) { tty = tty_fd; }
+void keyboard_setup(int tty_fd) {
+    tty = tty_fd;
+    input_length = 0;
+    pending_scan = -1;
+    feeding = false;
+    feed.clear();
+}
 
 void keyboard_on_continue(void (*redraw)()) { redraw_after_continue = redraw; }
 
