@@ -130,7 +130,9 @@ class Session:
     """qlst running in a pseudo-terminal of cols x rows."""
 
     def __init__(self, args, cwd, env=None, cols=80, rows=25, fake_now=FAKE_NOW,
-                 stdin_pipe=False):
+                 stdin_pipe=False, tty_mode=None):
+        """tty_mode, when given, changes the terminal's termios attributes
+        (the list of termios.tcgetattr) before qlst starts."""
         self.cols, self.rows = cols, rows
         self.fake_now = fake_now
         self.screen = PcScreen(cols, rows)
@@ -139,6 +141,8 @@ class Session:
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         self.master, self.slave = master, slave
+        if tty_mode is not None:
+            termios.tcsetattr(slave, termios.TCSANOW, tty_mode(termios.tcgetattr(slave)))
         self.mode_before = termios.tcgetattr(slave)
 
         def child_setup():

@@ -260,3 +260,22 @@ def test_signal_reaches_qlst_behind_faketime(cfg_dir):
         s.wait_exit()        # faketime's own status does not tell the signal
         assert not os.path.exists("/proc/%d" % pid)
         assert s.mode_after == s.mode_before
+
+
+def _without_output_processing(mode):
+    mode[1] &= ~(termios.OPOST | termios.ONLCR)
+    return mode
+
+
+def test_screen_is_the_same_without_the_ttys_output_processing(cfg_dir):
+    with Session(["/?"], cwd=cfg_dir) as plain_tty:
+        plain_tty.settle()
+        expected = plain_tty.text()
+    with Session(["/?"], cwd=cfg_dir, tty_mode=_without_output_processing) as s:
+        assert s.wait_exit() == 0
+        assert s.text() == expected
+        assert s.mode_after == s.mode_before
+    # A line feed that keeps the column, as the model has it.
+    with Session(["/q"], cwd=cfg_dir, tty_mode=_without_output_processing) as s:
+        s.wait_exit()
+        assert s.line(2).rstrip() == "Invalid switch, so there."
