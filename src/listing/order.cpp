@@ -1,7 +1,11 @@
 // The entry chain and its orders: node allocation, the insertion by
 // sort_method, the head removal, the key comparison and the chain sort that
-// gives the insertion's order in O(n log n).
+// gives the insertion's order in O(n log n). The chain sort orders small
+// key records in an array rather than the nodes themselves, so that it does
+// not chase links across the heap.
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "config/settings.h"
 #include "listing/entry.h"
@@ -38,72 +42,56 @@ bool goes_before(const Entry& entry, const Entry& node, int method) {
     }
 }
 
-// Whether a sorts after b, so that b must come first in the output.
-bool after(const Entry* a, const Entry* b, int method) {
-    if (method == 3) return a->size > b->size;
-    return compare_two_keys(a->name.c_str(), b->name.c_str(), a->ext, b->ext, method == 1 ? 1 : 0) > 0;
-}
+// One sort record per node: a key whose unsigned order is the order of
+// the method, exact for sizes and for the first eight characters of texts.
+struct SortKey {
+    uint64_t key;
+    Entry* node;
+};
 
-Entry* reversed(Entry* list) {
-    Entry* out = nullptr;
-    while (list) {
-        Entry* next = list->next;
-        list->next = out;
-        out = list;
-        list = next;
-    }
-    return out;
-}
+// A character as an unsigned byte whose order is that of the folded signed
+// value; the terminator becomes 128, which no other character gives.
+uint64_t key_byte(char c) { return static_cast<uint64_t>(folded(c) + 128); }
 
-// Cuts the first count nodes off *list and returns them; *list keeps the rest.
-Entry* take_run(Entry** list, size_t count) {
-    Entry* head = *list;
-    Entry* last = nullptr;
-    Entry* node = head;
-    for (size_t k = 0; k < count && node; k++) {
-        last = node;
-        node = node->next;
-    }
-    if (last) last->next = nullptr;
-    *list = node;
-    return head;
-}
-
-// Stable merge: on equal keys the node of the left run comes first.
-// Appends to *tail and returns the new tail link.
-Entry** merge_runs(Entry* left, Entry* right, Entry** tail, int method) {
-    while (left && right) {
-        if (after(left, right, method)) {
-            *tail = right;
-            right = right->next;
-        } else {
-            *tail = left;
-            left = left->next;
+// The first eight bytes of primary, its terminator, secondary and its
+// terminator, in key_byte form. Comparing the whole sequences so formed
+// gives the order of the two-key comparison, so equal prefixes leave
+// only the rest to compare.
+uint64_t text_prefix(const char* primary, const char* secondary) {
+    uint64_t key = 0;
+    int used = 0;
+    for (const char* text : {primary, secondary}) {
+        for (;; text++) {
+            if (used == 8) return key;
+            key = key << 8 | key_byte(*text);
+            used++;
+            if (*text == '\0') break;
         }
-        tail = &(*tail)->next;
     }
-    *tail = left ? left : right;
-    while (*tail) tail = &(*tail)->next;
-    return tail;
+    return key << (8 * (8 - used));
 }
 
-// Bottom-up stable merge sort of a chain, ascending by the method's key.
-Entry* merge_sort(Entry* list, int method) {
-    if (!list || !list->next) return list;
-    for (size_t width = 1;; width *= 2) {
-        Entry* rest = list;
-        Entry* out = nullptr;
-        Entry** tail = &out;
-        size_t merges = 0;
-        while (rest) {
-            Entry* left = take_run(&rest, width);
-            Entry* right = take_run(&rest, width);
-            tail = merge_runs(left, right, tail, method);
-            merges++;
-        }
-        list = out;
-        if (merges <= 1) return list;
-    }
+uint64_t sort_key(const Entry* node, int method) {
+    if (method == 3) return static_cast<uint64_t>(node->size) ^ (uint64_t{1} << 63);
+    if (method == 1) return text_prefix(node->name.c_str(), node->ext);
+    return text_prefix(node->ext, node->name.c_str());
+}
+
+// Stable sort of the chain by the method's key, ascending; relinks the nodes.
+Entry* sort_nodes(Entry* list, int method, bool last_found_first) {
+    std::vector<SortKey> keys;
+    for (Entry* node = list; node; node = node->next) keys.push_back({sort_key(node, method), node});
+    if (keys.size() < 2) return list;
+    if (last_found_first) std::reverse(keys.begin(), keys.end());
+    int which = method == 1 ? 1 : 0;
+    std::stable_sort(keys.begin(), keys.end(), [method, which](const SortKey& a, const SortKey& b) {
+        if (a.key != b.key) return a.key < b.key;
+        if (method == 3) return false;
+        return compare_two_keys(a.node->name.c_str(), b.node->name.c_str(), a.node->ext, b.node->ext, which) < 0;
+    });
+    for (size_t k = 0; k + 1 < keys.size(); k++) keys[k].node->next = keys[k + 1].node;
+    keys.back().node->next = nullptr;
+    return keys.front().node;
 }
 
 }  // namespace
@@ -155,11 +143,11 @@ void sort_chain(EntryList* list, int method) {
     case 2:
         // The insertion puts a new entry in front of its equals, so equal
         // keys come out last-found first: a stable sort of the reversed chain.
-        *list = merge_sort(reversed(*list), method);
+        *list = sort_nodes(*list, method, true);
         break;
     case 3:
         // A new entry goes behind the equal sizes: discovery order holds.
-        *list = merge_sort(*list, method);
+        *list = sort_nodes(*list, method, false);
         break;
     default:
         break;

@@ -127,9 +127,12 @@ TEST(Order, ChainSortEqualsInsertionOnGeneratedData) {
                 name = entries[random() % entries.size()].name;  // a duplicate, maybe with other case
                 for (char& ch : name) if (random() % 2 && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
             } else {
+                if (random() % 3 == 0) name = std::string("lOng_Common_Start").substr(0, 5 + random() % 12);
                 for (unsigned n = 1 + random() % 4; n > 0; n--) name += alphabet[random() % (sizeof alphabet - 1)];
             }
-            entries.push_back(make(name, exts[random() % std::size(exts)], static_cast<int64_t>(random() % 8), k));
+            int64_t size = static_cast<int64_t>(random() % 8) - 2;
+            if (random() % 10 == 0) size = static_cast<int64_t>(random()) << 31;
+            entries.push_back(make(name, exts[random() % std::size(exts)], size, k));
         }
         for (int method : {0, 1, 2, 3, 7, -98}) {
             EXPECT_EQ(by_chain_sort(entries, method), by_insertion(entries, method))

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "files_temp_dir.h"
 #include "listing/entry.h"
 #include "listing/run.h"
 #include "listing/scan.h"
@@ -211,4 +212,33 @@ TEST(Scan, TotalsAreSinglePrecision) {
     EXPECT_EQ(allocated_bytes, total_bytes);
     EXPECT_EQ(entry_count, 12);
     reset_scan();
+}
+
+TEST(Scan, DirectoryOnDisk) {
+    TempDir dir;
+    dir.write(".profile", std::string(100, 'p'));
+    dir.write("b.txt", "hello");
+    mkdir((dir / "a_dir").c_str(), 0755);
+    test_colours();
+    config.sort_method = 1;
+    reset_scan();
+    sector_size = 512;
+    file_spec = c_pattern(dir.path) + "\\*.*";
+    scan_directory();
+    EXPECT_EQ(entry_count, 2);
+    ASSERT_NE(main_list, nullptr);
+    EXPECT_EQ(main_list->name, "a_dir");
+    EXPECT_STREQ(main_list->size_text, " <DIR>");
+    ASSERT_NE(main_list->next, nullptr);
+    EXPECT_EQ(main_list->next->name, "b");
+    EXPECT_EQ(main_list->next->next, nullptr);
+    EXPECT_EQ(total_bytes, 105.0f);  // .profile counted, not listed
+    EXPECT_EQ(allocated_bytes, 1024.0f);
+    reset_scan();
+
+    file_spec = c_pattern(dir.path) + "\\missing\\*.*";
+    scan_directory();
+    EXPECT_EQ(entry_count, 0);
+    EXPECT_EQ(main_list, nullptr);
+    EXPECT_EQ(total_bytes, 0.0f);
 }
