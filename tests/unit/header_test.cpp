@@ -1,7 +1,13 @@
 // The time and number texts of the header and summary.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "config/settings.h"
+#include "listing/entry.h"
 #include "listing/header.h"
+#include "listing/run.h"
+#include "platform/console_model.h"
 
 TEST(HeaderTime, TwelveHourClock) {
     struct Case { int hour, minute, second; const char* text; };
@@ -34,4 +40,86 @@ TEST(SummaryNumber, RoundedWithAndWithoutCommas) {
         EXPECT_EQ(number_text(c.value, true), c.grouped) << c.plain;
     }
     EXPECT_EQ(number_text(-1234.0f, true), "-1,234");
+}
+
+namespace {
+
+std::string padded(std::string text) {
+    text.resize(80, ' ');
+    return text;
+}
+
+unsigned char attr(int fg, int bg) { return static_cast<unsigned char>((fg & 0x8F) | ((bg & 7) << 4)); }
+
+class Drawn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        apply_default_settings();
+        config.info1_colour = {8, 0};
+        config.info2_colour = {13, 1};
+        console_model_reset(80, 25, nullptr);
+        drive = 2;
+    }
+};
+
+}  // namespace
+
+TEST_F(Drawn, BannerAndPathLine) {
+    struct Case { const char* spec; const char* shown; };
+    const Case cases[] = {
+        {"C:\\OS2\\*.*", "C:\\OS2\\*.*"},
+        {"OS2\\*.*", "C:OS2\\*.*"},
+        {"*", "C:*"},
+        {"C:*.*", "C:*.*"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        file_spec = c.spec;
+        draw_header();
+        EXPECT_EQ(console_row_text(2), padded("       \xFA \xFA\xFA\xC4\xC4[ Qubelist for OS/2 v0.81\xE1 by Mossgrave Softworks ]\xC4\xC4\xFA\xFA \xFA"));
+        std::string path = std::string("Path: ") + c.shown;
+        EXPECT_EQ(console_row_text(4), padded(path + std::string(58 - path.size(), ' ') + "Volume: "));
+        EXPECT_EQ(console_cell(1, 4).attr, attr(8, 0));
+        EXPECT_EQ(console_cell(7, 4).attr, attr(13, 1));
+        EXPECT_EQ(console_cell(59, 4).attr, attr(8, 0));
+        EXPECT_EQ(console.column, 67);
+        EXPECT_EQ(console.row, 4);
+        EXPECT_EQ(console_cell(8, 2).attr & 0x0F, 1);
+        EXPECT_EQ(console_cell(16, 2).attr & 0x0F, 5);
+    }
+}
+
+TEST_F(Drawn, LongPathIsOverwrittenFromColumn59) {
+    file_spec = "C:\\" + std::string(60, 'D') + "\\*.*";
+    draw_header();
+    std::string row = console_row_text(4);
+    EXPECT_EQ(row.substr(0, 58), "Path: C:\\" + std::string(49, 'D'));
+    EXPECT_EQ(row.substr(58, 8), "Volume: ");
+    EXPECT_EQ(row.substr(66), padded("DDD\\*.*").substr(0, 14));
+}
+
+TEST_F(Drawn, SummaryLinesColoursAndCommas) {
+    entry_count = 7;
+    total_bytes = 1234567890.0f;
+    allocated_bytes = 4096.0f;
+    drive_free_bytes = 999;
+    drive_total_bytes = 1234567890ull;
+    drive = 2;
+    for (int commas : {1, 0}) {
+        SetUp();
+        config.commas = commas;
+        draw_summary();
+        if (commas) {
+            EXPECT_EQ(console_row_text(1), padded("       7 files totalling 1,234,567,936 bytes using 4,096 bytes of disk space."));
+            EXPECT_EQ(console_row_text(2), padded("      999 bytes available out of 1,234,567,936 total bytes on drive C:"));
+        } else {
+            EXPECT_EQ(console_row_text(1), padded("       7 files totalling 1234567936 bytes using 4096 bytes of disk space."));
+            EXPECT_EQ(console_row_text(2), padded("      999 bytes available out of 1234567936 total bytes on drive C:"));
+        }
+        EXPECT_EQ(console_cell(8, 1).attr, attr(13, 1));
+        EXPECT_EQ(console_cell(9, 1).attr, attr(8, 0));
+        EXPECT_EQ(console.row, 3);
+        EXPECT_EQ(console.column, 1);
+        EXPECT_EQ(console.attr, 7);
+    }
 }

@@ -1,0 +1,254 @@
+// The column renderers read back from the console model: frame lines, cells
+// and their colours, separators, fillers, long texts and the pause rule.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "listing/entry.h"
+#include "listing/layout.h"
+#include "listing/render.h"
+#include "platform/console_model.h"
+
+namespace {
+
+const std::string H = "\xC4", T = "\xC2", B = "\xC1", V = "\xB3";
+const std::string OPEN = "\xFA \xFA\xFA", CLOSE = "\xFA\xFA \xFA";
+
+std::string run(int n, const std::string& s) {
+    std::string out;
+    for (int k = 0; k < n; k++) out += s;
+    return out;
+}
+
+std::string padded(std::string text) {
+    text.resize(80, ' ');
+    return text;
+}
+
+unsigned char attr(int fg, int bg) { return static_cast<unsigned char>((fg & 0x8F) | ((bg & 7) << 4)); }
+
+struct Spec {
+    std::string name = "E";
+    std::string ext = "TXT";
+    std::string size = "   123";
+};
+
+Entry make(const Spec& s, int number) {
+    Entry e{};
+    e.name = s.name;
+    std::snprintf(e.ext, sizeof e.ext, "%s", s.ext.c_str());
+    std::snprintf(e.size_text, sizeof e.size_text, "%s", s.size.c_str());
+    unsigned u = static_cast<unsigned>(number);
+    std::snprintf(e.attr_text, sizeof e.attr_text, "A R%u", u % 10);
+    std::snprintf(e.date_text, sizeof e.date_text, "03-%02u-94", u % 100);
+    std::snprintf(e.time_text, sizeof e.time_text, "17:%02u", u % 60);
+    e.name_colour = {11, 0};
+    e.size_text_colour = {7, 1};
+    return e;
+}
+
+// The cell of an entry as the formatted writes of the layout give it.
+std::string cell(const Entry& e, int columns) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%-8s %-3s", e.name.c_str(), e.ext);
+    std::string out = buffer;
+    if (columns == 6) return out;
+    out += std::string(" ") + e.size_text;
+    if (columns == 4) return out;
+    out += std::string(" ") + e.attr_text;
+    if (columns == 3) return out + " ";
+    return out + " " + e.date_text + " " + e.time_text;
+}
+
+class Render : public ::testing::Test {
+protected:
+    std::vector<Entry> shown;  // copies of the entries, by number - 1
+
+    void SetUp() override {
+        apply_default_settings();
+        config.pause = 0;
+        config.border_colour = {1, 0};
+        config.attribute_colour = {12, 0};
+        config.date_colour = {4, 0};
+        config.time_colour = {14, 0};
+        console_model_reset(80, 60, nullptr);
+    }
+
+    // A chain of n entries with the column heads as the layout sets them.
+    void build(int n, int columns, const std::vector<Spec>& specs = {}) {
+        Entry* head = nullptr;
+        Entry** tail = &head;
+        shown.clear();
+        for (int k = 1; k <= n; k++) {
+            Spec s = k <= static_cast<int>(specs.size()) ? specs[k - 1] : Spec{};
+            if (specs.empty()) s.name = "E" + std::to_string(k);
+            Entry e = make(s, k);
+            shown.push_back(e);
+            *tail = new_entry_node(e);
+            tail = &(*tail)->next;
+        }
+        main_list = head;
+        entry_count = n;
+        for (auto& c : column_list) c = nullptr;
+        Entry* at = head;
+        int q = n / columns, r = n % columns;
+        for (int k = 0; k < columns; k++) {
+            column_list[k] = at;
+            for (int m = 0; m < q + (k < r ? 1 : 0) && at; m++) at = at->next;
+        }
+    }
+
+    // Rows written as tokens: a digit (or letter from 10 on) is entry n's
+    // cell, '|' a separator, 'f' a filler.
+    std::string row(const std::string& tokens, int columns) {
+        static const int widths[7] = {0, 0, 39, 25, 19, 0, 12};
+        std::string out;
+        for (char t : tokens) {
+            if (t == '|') out += V;
+            else if (t == 'f') out += std::string(widths[columns], ' ') + V;
+            else out += cell(shown[(t <= '9' ? t - '0' : t - 'a' + 10) - 1], columns);
+        }
+        return out;
+    }
+};
+
+void render(int columns) {
+    switch (columns) {
+    case 2: render_2_columns(); break;
+    case 3: render_3_columns(); break;
+    case 4: render_4_columns(); break;
+    case 6: render_6_columns(); break;
+    }
+}
+
+const std::string top_lines[7] = {
+    "", "",
+    OPEN + run(35, H) + T + run(35, H) + CLOSE,
+    OPEN + run(21, H) + T + run(25, H) + T + run(23, H) + CLOSE,
+    OPEN + run(15, H) + T + run(19, H) + T + run(19, H) + T + run(15, H) + CLOSE,
+    "",
+    OPEN + run(8, H) + T + run(4, run(12, H) + T) + run(10, H) + CLOSE,
+};
+const std::string bottom_lines[7] = {
+    "", "",
+    " " + OPEN + run(34, H) + B + run(35, H) + CLOSE,
+    OPEN + run(21, H) + B + run(25, H) + B + run(23, H) + CLOSE,
+    OPEN + run(15, H) + B + run(19, H) + B + run(19, H) + B + run(15, H) + CLOSE,
+    "",
+    OPEN + run(8, H) + B + run(4, run(12, H) + B) + run(10, H) + CLOSE,
+};
+
+}  // namespace
+
+TEST_F(Render, RowsSeparatorsFillersAndFrames) {
+    struct Case { int n, columns; std::vector<std::string> rows; };
+    const Case cases[] = {
+        {5, 2, {"1|4", "2|5", "3|"}},
+        {6, 2, {"1|4", "2|5", "3|6"}},
+        {7, 3, {"1|4|6", "2|5|7", "3|f"}},
+        {1, 4, {"1|ff"}},
+        {13, 4, {"1|5|8|b", "2|6|9|c", "3|7|a|d", "4|ff"}},
+        {3, 6, {"1|2|3|ff"}},
+        {7, 6, {"1|3|4|5|6|7", "2|ffff"}},
+        {12, 6, {"1|3|5|7|9|b", "2|4|6|8|a|c"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        build(c.n, c.columns);
+        render(c.columns);
+        SCOPED_TRACE(std::to_string(c.n) + " in " + std::to_string(c.columns));
+        EXPECT_EQ(console_row_text(1), padded(""));
+        ASSERT_EQ(top_lines[c.columns].size(), 79u);
+        ASSERT_EQ(bottom_lines[c.columns].size(), 79u);
+        EXPECT_EQ(console_row_text(2), padded(top_lines[c.columns]));
+        int r = 3;
+        for (const std::string& tokens : c.rows) EXPECT_EQ(console_row_text(r++), padded(row(tokens, c.columns)));
+        EXPECT_EQ(console_row_text(r), padded(bottom_lines[c.columns]));
+        EXPECT_EQ(console.row, r + 1);
+        EXPECT_EQ(console.column, 1);
+    }
+}
+
+TEST_F(Render, EveryJunctionMeetsASeparator) {
+    for (int columns : {2, 3, 4, 6}) {
+        SetUp();
+        build(columns, columns);
+        render(columns);
+        std::string top = console_row_text(2), line = console_row_text(3), bottom = console_row_text(4);
+        for (int k = 0; k < 79; k++) {
+            bool separator = line[k] == V[0];
+            EXPECT_EQ(top[k] == T[0], separator) << columns << " columns, column " << k + 1;
+            EXPECT_EQ(bottom[k] == B[0], separator) << columns << " columns, column " << k + 1;
+        }
+    }
+}
+
+TEST_F(Render, PartsInTheirColours) {
+    build(2, 2);
+    render_2_columns();
+    // Cell one of row 3: name, blank + size, blank + attributes, blank + date,
+    // blank + time, then the separator; the frame in the border colour.
+    struct Span { int from, to; unsigned char attr; };
+    const Span spans[] = {
+        {1, 12, attr(11, 0)}, {13, 19, attr(7, 1)}, {20, 24, attr(12, 0)},
+        {25, 33, attr(4, 0)}, {34, 39, attr(14, 0)}, {40, 40, attr(1, 0)},
+        {41, 52, attr(11, 0)},
+    };
+    for (const Span& s : spans) {
+        for (int col = s.from; col <= s.to; col++) EXPECT_EQ(console_cell(col, 3).attr, s.attr) << "column " << col;
+    }
+    for (int col = 1; col <= 79; col++) {
+        EXPECT_EQ(console_cell(col, 2).attr, attr(1, 0));
+        EXPECT_EQ(console_cell(col, 4).attr, attr(1, 0));
+    }
+}
+
+TEST_F(Render, ThreeColumnBlankAndFillersInAttributeAndBorderColours) {
+    build(1, 3);
+    render_3_columns();
+    EXPECT_EQ(console_cell(25, 3).attr, attr(12, 0));  // the extra blank
+    for (int col = 26; col <= 52; col++) EXPECT_EQ(console_cell(col, 3).attr, attr(1, 0)) << col;
+}
+
+TEST_F(Render, LongNamesAndSizeTexts) {
+    std::string sep = V, filler12 = std::string(12, ' ') + V, filler19 = std::string(19, ' ') + V;
+    std::vector<Spec> names(2);
+    names[0].name = "ABCDEFGHIJKL";  // longer than 9: 7 characters and '~'
+    names[1].name = "ABCDEFGHI";     // 9: shown whole, pushes the row by one
+    build(2, 6, names);
+    render_6_columns();
+    EXPECT_EQ(console_row_text(3), padded("ABCDEFG~ TXT" + sep + "ABCDEFGHI TXT" + sep + filler12 + filler12 + filler12));
+
+    SetUp();
+    std::vector<Spec> sizes(2);
+    sizes[0].size = "100.00M";   // takes the blank in front of it
+    sizes[1].size = "1000.00M";  // still one too long: pushes the row
+    build(2, 4, sizes);
+    render_4_columns();
+    EXPECT_EQ(console_row_text(3), padded("E        TXT100.00M" + sep + "E        TXT1000.00M" + sep + filler19));
+    EXPECT_EQ(console_cell(13, 3).attr, attr(7, 1));
+}
+
+TEST_F(Render, ShortExtensionIsPadded) {
+    std::vector<Spec> specs(1);
+    specs[0].ext = "c";
+    build(1, 6, specs);
+    render_6_columns();
+    EXPECT_EQ(console_row_text(3).substr(0, 13), "E        c  " + V);
+}
+
+TEST(RenderPaging, PauseAfterEveryPageOfRows) {
+    struct Case { int rows_done, screen_rows; bool due; };
+    const Case cases[] = {
+        {19, 25, true}, {18, 25, false}, {20, 25, false}, {38, 25, true}, {0, 25, false},
+        {1, 7, true}, {2, 7, true}, {1, 8, false}, {2, 8, true},
+        {1, 6, true}, {5, 6, true}, {1, 1, true}, {3, 0, true}, {3, -4, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(page_break_due(c.rows_done, c.screen_rows), c.due) << c.rows_done << " of " << c.screen_rows;
+    }
+}
