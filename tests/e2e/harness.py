@@ -119,10 +119,12 @@ def _run_env(env):
     return env
 
 
-def command(args, fake_now=FAKE_NOW):
+def command(args, fake_now=FAKE_NOW, frozen=False):
+    """The command line; a frozen clock stands still at fake_now, else it
+    starts there and runs."""
     cmd = [QLST] + list(args)
     if fake_now:
-        cmd = ["faketime", "-f", "@" + fake_now] + cmd
+        cmd = ["faketime", "-f", ("" if frozen else "@") + fake_now] + cmd
     return cmd
 
 
@@ -130,7 +132,7 @@ class Session:
     """qlst running in a pseudo-terminal of cols x rows."""
 
     def __init__(self, args, cwd, env=None, cols=80, rows=25, fake_now=FAKE_NOW,
-                 stdin_pipe=False, tty_mode=None):
+                 stdin_pipe=False, tty_mode=None, frozen=False):
         """tty_mode, when given, changes the terminal's termios attributes
         (the list of termios.tcgetattr) before qlst starts."""
         self.cols, self.rows = cols, rows
@@ -150,7 +152,7 @@ class Session:
             fcntl.ioctl(0 if not stdin_pipe else 1, termios.TIOCSCTTY, 0)
 
         self.proc = subprocess.Popen(
-            command(args, fake_now), cwd=cwd, env=_run_env(env),
+            command(args, fake_now, frozen), cwd=cwd, env=_run_env(env),
             stdin=subprocess.PIPE if stdin_pipe else slave, stdout=slave, stderr=slave,
             preexec_fn=child_setup, close_fds=True)
         if stdin_pipe:
@@ -267,9 +269,10 @@ class Session:
         self.close()
 
 
-def run_pty(args, cwd, env=None, cols=80, rows=25, keys=(), fake_now=FAKE_NOW, limit=20.0):
+def run_pty(args, cwd, env=None, cols=80, rows=25, keys=(), fake_now=FAKE_NOW, limit=20.0,
+            frozen=False):
     """Runs qlst to its end in a pseudo-terminal; returns the closed Session."""
-    s = Session(args, cwd, env=env, cols=cols, rows=rows, fake_now=fake_now)
+    s = Session(args, cwd, env=env, cols=cols, rows=rows, fake_now=fake_now, frozen=frozen)
     try:
         s.settle()
         for k in keys:
@@ -280,9 +283,9 @@ def run_pty(args, cwd, env=None, cols=80, rows=25, keys=(), fake_now=FAKE_NOW, l
     return s
 
 
-def run_pipe(args, cwd, env=None, fake_now=FAKE_NOW, limit=60.0):
+def run_pipe(args, cwd, env=None, fake_now=FAKE_NOW, limit=60.0, frozen=False):
     """Runs qlst with standard output on a pipe; returns (status, stdout bytes)."""
-    p = subprocess.run(command(args, fake_now), cwd=cwd, env=_run_env(env),
+    p = subprocess.run(command(args, fake_now, frozen), cwd=cwd, env=_run_env(env),
                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                        stderr=subprocess.PIPE, timeout=limit)
     return p.returncode, p.stdout

@@ -1,0 +1,159 @@
+"""Listing screens as the listing's rules describe them: entry texts, cells
+with their colours, rows, frame lines; and making test directories and
+reading a listing back from a Session."""
+import calendar
+import os
+import struct
+
+H, V, TOP_J, BOTTOM_J = "\u2500", "\u2502", "\u252c", "\u2534"
+OPEN, CLOSE = "\u00b7 \u00b7\u00b7", "\u00b7\u00b7 \u00b7"
+WIDTH = {2: 39, 3: 25, 4: 19, 6: 12}
+
+# Default colours of the settings file, foreground and background.
+COLOURS = {
+    "info1": (8, 0), "info2": (5, 0), "border": (1, 0), "directory": (5, 0),
+    "hidden": (2, 0), "default_file": (1, 0), "date": (4, 0), "time": (14, 0),
+    "attribute": (12, 0), "size": (7, 0),
+}
+EXT_FG = {"EXE": 11, "CMD": 12, "COM": 10, "TXT": 15, "CPP": 9, "SYS": 3,
+          "BAT": 14, "DOC": 4, "BMP": 7, "GIF": 6}
+
+MTIME = calendar.timegm((2026, 3, 15, 17, 5, 42))  # 03-15-26 17:05
+
+
+def top_line(columns):
+    runs = {2: [35, 35], 3: [21, 25, 23], 4: [15, 19, 19, 15], 6: [8, 12, 12, 12, 12, 10]}
+    return OPEN + TOP_J.join(H * n for n in runs[columns]) + CLOSE
+
+
+def bottom_line(columns):
+    if columns == 2:
+        return " " + OPEN + H * 34 + BOTTOM_J + H * 35 + CLOSE
+    return top_line(columns).replace(TOP_J, BOTTOM_J)
+
+
+def shown(raw):
+    """A file-system name (bytes) as the listing shows it: UTF-8 read into
+    code page 437, '?' for controls, for characters outside 32..126 and
+    128..255 of code page 437, and for each byte that is not UTF-8."""
+    text = raw.decode("utf-8", "surrogateescape")
+    out = []
+    for ch in text:
+        code = ord(ch)
+        if 32 <= code < 127:
+            out.append(ch)
+            continue
+        try:
+            b = ch.encode("cp437")
+        except UnicodeEncodeError:
+            b = b"\x00"
+        out.append(ch if b[0] >= 128 else "?")
+    return "".join(out)
+
+
+def size_text(size):
+    if size <= 999998:
+        return "%6d" % size
+    return "%5.2fM" % (size / 1048576.0)
+
+
+class Item:
+    """One listed entry as the listing shows it."""
+
+    def __init__(self, name, ext="", size=0, attr="A   ", directory=False,
+                 name_colour=None, size_colour=None, date="03-15-26", time="17:05"):
+        self.name, self.ext, self.attr = name, ext, attr
+        self.size_text = " <DIR>" if directory else size_text(size)
+        self.date, self.time = date, time
+        if name_colour is None:
+            if directory:
+                name_colour = COLOURS["directory"]
+            elif any(ch in attr for ch in "HRS"):
+                name_colour = COLOURS["hidden"]
+            else:
+                fg = EXT_FG.get(ext.upper())
+                name_colour = (fg, 0) if fg is not None else COLOURS["default_file"]
+        if size_colour is None:
+            size_colour = COLOURS["directory"] if directory else COLOURS["size"]
+        self.name_colour, self.size_colour = name_colour, size_colour
+
+
+def cell(item, columns, colours=COLOURS):
+    """The cell's characters, each with its (foreground, background)."""
+    name = item.name if len(item.name) <= 9 else item.name[:7] + "~"
+    parts = [("%-8s %-3s" % (name, item.ext[:3]), item.name_colour)]
+    if columns in (2, 3, 4):
+        size = item.size_text if len(item.size_text) > 6 else " " + item.size_text
+        parts.append((size, item.size_colour))
+    if columns in (2, 3):
+        parts.append((" " + item.attr + (" " if columns == 3 else ""), colours["attribute"]))
+    if columns == 2:
+        parts.append((" " + item.date, colours["date"]))
+        parts.append((" " + item.time, colours["time"]))
+    return [(ch, colour) for text, colour in parts for ch in text]
+
+
+def row(tokens, items, columns, colours=COLOURS):
+    """A row from tokens: an int is the cell of items[n], "|" a separator,
+    "f" a filler."""
+    out = []
+    for t in tokens:
+        if t == "|":
+            out.append((V, colours["border"]))
+        elif t == "f":
+            out += [(" ", colours["border"])] * WIDTH[columns] + [(V, colours["border"])]
+        else:
+            out += cell(items[t], columns, colours)
+    return out
+
+
+def text_of(cells):
+    return "".join(ch for ch, _ in cells)
+
+
+def screen_cells(session, row_number, count):
+    """(character, (fg, bg)) of the first count cells of a screen row."""
+    return [(session.cell(c, row_number).data, session.colours(c, row_number)[:2])
+            for c in range(1, count + 1)]
+
+
+def find_row(session, prefix, start=1):
+    for r in range(start, session.rows + 1):
+        if session.line(r).startswith(prefix):
+            return r
+    raise AssertionError("no row starts with %r:\n%s" % (prefix, session.text()))
+
+
+def listed(session, columns, first_row=None):
+    """The name cells (first 12 characters) column by column, read between
+    the frame lines; cells of standard width only."""
+    top = first_row if first_row is not None else find_row(session, OPEN)
+    bottom = find_row(session, bottom_line(columns)[:6], top + 1)
+    out = [[] for _ in range(columns)]
+    for r in range(top + 1, bottom):
+        line = session.line(r)
+        for k in range(columns):
+            start = k * (WIDTH[columns] + 1)
+            text = line[start:start + 12]
+            if text.strip():
+                out[k].append(text)
+    return out
+
+
+def make_file(path, size=0, mtime=MTIME, mode=None):
+    with open(path, "wb"):
+        pass
+    if size:
+        os.truncate(path, size)
+    os.utime(path, (mtime, mtime))
+    if mode is not None:
+        os.chmod(path, mode)
+    return path
+
+
+def f32(x):
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def grouped(value):
+    return "{:,}".format(int(value))

@@ -1,0 +1,141 @@
+"""What one listed entry shows: size texts, attribute letters, colours, which
+names are listed at all, and hostile names that must never reach the
+terminal as controls."""
+import os
+import re
+
+from harness import run_pipe, run_pty, write_cfg
+from listing_screen import (COLOURS, MTIME, OPEN, Item, bottom_line, cell, find_row, listed,
+                            make_file, row, screen_cells, shown, text_of)
+
+
+def listing_dir(tmp_path):
+    write_cfg(tmp_path)
+    d = tmp_path / "d"
+    d.mkdir()
+    return d
+
+
+def test_size_texts_at_their_boundaries(tmp_path):
+    d = listing_dir(tmp_path)
+    sizes = [0, 999998, 999999, 1048576, 104852357, 104852358, 5 * 2 ** 30]
+    items = []
+    for k, size in enumerate(sizes, start=1):
+        make_file(d / ("s%d.dat" % k), size=size)
+        items.append(Item("s%d" % k, "dat", size=size))
+    assert [i.size_text for i in items] == [
+        "     0", "999998", " 0.95M", " 1.00M", "99.99M", "100.00M", "5120.00M"]
+    # Size order, 3 columns (3, 2, 2): 100.00M keeps its cell's width by
+    # taking the blank in front of it; 5120.00M pushes its row by one.
+    s = run_pty(["/z3", "d"], cwd=tmp_path)
+    assert s.status == 0
+    top = find_row(s, OPEN)
+    for r, tokens in enumerate([[0, "|", 3, "|", 5], [1, "|", 4, "|", 6], [2, "|", "f"]], start=top + 1):
+        want = row(tokens, items, 3)
+        assert screen_cells(s, r, len(want)) == want
+
+
+def test_attribute_letters_and_colours(tmp_path):
+    d = listing_dir(tmp_path)
+    make_file(d / "plain.txt", size=10)
+    make_file(d / "prog.exe", size=20)
+    make_file(d / "ro.exe", size=30, mode=0o444)
+    make_file(d / ".hid.txt", size=40)
+    make_file(d / "page.html", size=50)
+    make_file(d / "noext", size=60)
+    make_file(d / "run.BAT", size=70)
+    os.mkfifo(d / "fifo.p")
+    os.symlink("missing-target", d / "dead.lnk")
+    os.utime(d / "dead.lnk", (MTIME, MTIME), follow_symlinks=False)
+    os.mkdir(d / "sub.d")
+    os.mkdir(d / ".hdir.x", 0o555)
+    for name in ("fifo.p", "sub.d", ".hdir.x"):
+        os.utime(d / name, (MTIME, MTIME))
+    hidden, directory = COLOURS["hidden"], COLOURS["directory"]
+    items = [  # name order: the dot sorts before the letters
+        Item(".hdir", "x", attr=" HR ", directory=True),
+        Item(".hid", "txt", 40, attr="AH  "),
+        Item("dead", "lnk", 0, attr="   S"),
+        Item("fifo", "p", 0, attr="   S"),
+        Item("noext", "", 60, name_colour=COLOURS["default_file"]),
+        Item("page", "htm", 50, name_colour=COLOURS["default_file"]),
+        Item("plain", "txt", 10, name_colour=(15, 0)),
+        Item("prog", "exe", 20, name_colour=(11, 0)),
+        Item("ro", "exe", 30, attr="A R "),
+        Item("run", "BAT", 70, name_colour=(14, 0)),
+        Item("sub", "d", attr="    ", directory=True),
+    ]
+    assert [i.name_colour for i in items[:4]] == [directory, hidden, hidden, hidden]
+    assert items[8].name_colour == hidden
+    s = run_pty(["/n2", "d"], cwd=tmp_path)
+    assert s.status == 0
+    top = find_row(s, OPEN)
+    for j in range(6):
+        tokens = [j, "|", 6 + j] if 6 + j < len(items) else [j, "|"]
+        want = row(tokens, items, 2)
+        assert screen_cells(s, top + 1 + j, len(want)) == want, "row %d" % j
+
+
+def test_dot_entries_and_a_name_that_is_all_extension(tmp_path):
+    d = listing_dir(tmp_path)
+    make_file(d / ".profile", size=100)
+    make_file(d / "a.txt", size=10)
+    unit = os.statvfs(d).f_frsize
+    s = run_pty(["/n", "d"], cwd=tmp_path)
+    assert s.status == 0
+    assert listed(s, 2) == [["a        txt"], []]
+    top = find_row(s, OPEN)
+    assert s.line(top + 3).rstrip() == (
+        "       1 files totalling 110 bytes using {:,} bytes of disk space.".format(2 * unit))
+
+
+HOSTILE = [b"new\nline", b"esc\x1bcx", b"bel\x07l", b"bad\xff\xfe", b"tab\there",
+           b"N" * 255, b"L" * 251 + b".txt", "caf\u00e9.txt".encode(), b"csi\x1b[2J"]
+
+
+def hostile_items():
+    items = []
+    for raw in HOSTILE:
+        text = shown(raw)
+        name, dot, ext = text.rpartition(".")
+        if not dot:
+            name, ext = text, ""
+        items.append(Item(name, ext[:3], name_colour=(15, 0) if ext.upper() == "TXT"
+                          else COLOURS["default_file"]))
+    return items
+
+
+def without_own_sequences(raw):
+    """The terminal output less the control sequences a console sends."""
+    return re.sub(rb"\x1b\[[0-9;?]*[ -/]*[@-~]", b"", bytes(raw))
+
+
+def test_hostile_names_each_take_one_row_and_send_no_control(tmp_path):
+    d = listing_dir(tmp_path)
+    for raw in HOSTILE:
+        make_file(os.path.join(os.fsencode(d), raw))
+    items = hostile_items()
+    assert [i.name for i in items[:5]] == ["new?line", "esc?cx", "bel?l", "bad??", "tab?here"]
+    s = run_pty(["/n6", "d"], cwd=tmp_path)
+    assert s.status == 0
+    assert s.line(2).startswith("       \u00b7 \u00b7\u00b7\u2500\u2500[ Qubelist")
+    top = find_row(s, OPEN)
+    assert s.line(top + 3).startswith(bottom_line(6))  # 9 entries: two rows
+    shown_cells = sorted(c for column in listed(s, 6) for c in column)
+    assert shown_cells == sorted(text_of(cell(i, 6)) for i in items)
+    rest = without_own_sequences(s.raw)
+    assert b"\x1b" not in rest and b"\x07" not in rest and b"\t" not in rest
+    assert not re.search(rb"[\x00-\x09\x0b\x0c\x0e-\x1f\x7f]", rest)
+    bytes(s.raw).decode("utf-8")  # every byte sent is part of a UTF-8 character
+
+
+def test_hostile_names_on_a_pipe(tmp_path):
+    d = listing_dir(tmp_path)
+    for raw in HOSTILE:
+        make_file(os.path.join(os.fsencode(d), raw))
+    status, out = run_pipe(["/n6", "d"], cwd=tmp_path)
+    assert status == 0
+    assert not re.search(rb"[\x00-\x09\x0b-\x1f\x7f]", out)
+    text = out.decode("utf-8")
+    for item in hostile_items():
+        assert text_of(cell(item, 6)).rstrip() in text

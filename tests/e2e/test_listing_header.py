@@ -1,0 +1,188 @@
+"""The header (banner, time, date, path) and the summary of a listing, the
+empty listing, and a whole listing as plain text on a pipe."""
+import os
+import re
+import shutil
+import tempfile
+
+import pytest
+
+from harness import run_pipe, run_pty, write_cfg
+from listing_screen import (COLOURS, OPEN, Item, bottom_line, f32, find_row, grouped,
+                            make_file, row, screen_cells, text_of, top_line)
+
+BANNER = ("       \u00b7 \u00b7\u00b7\u2500\u2500[ Qubelist for OS/2 v0.81\u00df by Mossgrave Softworks"
+          " ]\u2500\u2500\u00b7\u00b7 \u00b7")
+INFO1, INFO2 = COLOURS["info1"], COLOURS["info2"]
+
+
+def one_file_dir(tmp_path, name="d"):
+    write_cfg(tmp_path)
+    d = tmp_path / name
+    d.mkdir()
+    make_file(d / "a.txt", size=1)
+    return d
+
+
+def path_row(shown):
+    text = ("Path: " + shown)[:58]
+    return text.ljust(58) + "Volume: "
+
+
+@pytest.mark.parametrize("now, clock, date", [
+    ("2026-12-20 00:15:30", "12:15:30am", " December 20, 2026"),
+    ("2026-01-05 12:00:00", "12:00:00pm", "  January 5, 2026"),
+    ("2027-05-31 23:59:59", "11:59:59pm", "      May 31, 2027"),
+    ("2026-09-09 09:05:07", "9:05:07am", "September 9, 2026"),
+])
+def test_banner_time_and_date(tmp_path, now, clock, date):
+    one_file_dir(tmp_path)
+    s = run_pty(["d"], cwd=tmp_path, fake_now=now, frozen=True)
+    assert s.status == 0
+    assert s.line(1).strip() == ""
+    assert s.line(2).rstrip() == BANNER
+    colours = [s.colours(c, 2)[:2] for c in range(1, len(BANNER) + 1)]
+    title = len("Qubelist for OS/2 v0.81\u00df by Mossgrave Softworks")
+    assert colours == [(1, 0)] * 15 + [(5, 0)] * title + [(1, 0)] * 8
+    assert s.line(3).rstrip() == clock.ljust(61) + date
+    assert screen_cells(s, 3, len(clock)) == [(ch, INFO1) for ch in clock]
+    assert screen_cells(s, 3, 61 + len(date))[61:] == [(ch, INFO1) for ch in date]
+
+
+def test_path_line_forms(tmp_path):
+    one_file_dir(tmp_path, "sub")
+    one_file_dir(tmp_path, "caf\u00e9")
+    short = tempfile.mkdtemp(prefix="q", dir="/tmp")
+    try:
+        make_file(os.path.join(short, "a.txt"))
+        cases = [
+            ("C:" + short, "C:" + short + "\\*.*"),
+            ("sub", "C:sub\\*.*"),
+            ("C:sub", "C:sub\\*.*"),
+            ("sub/*.txt", "C:sub/*.txt"),
+            ("caf\u00e9", "C:caf\u00e9\\*.*"),
+        ]
+        for arg, shown in cases:
+            s = run_pty([arg], cwd=tmp_path)
+            assert s.status == 0, arg
+            assert s.line(4) == path_row(shown).ljust(80), arg
+            assert screen_cells(s, 4, 6) == [(ch, INFO1) for ch in "Path: "]
+            assert screen_cells(s, 4, 6 + len(shown))[6:] == [(ch, INFO2) for ch in shown]
+            assert screen_cells(s, 4, 66)[58:] == [(ch, INFO1) for ch in "Volume: "]
+    finally:
+        shutil.rmtree(short)
+
+
+def test_long_path_is_overwritten_by_the_volume_label(tmp_path):
+    write_cfg(tmp_path)
+    name = "D" * 60
+    (tmp_path / name).mkdir()
+    make_file(tmp_path / name / "a.txt")
+    s = run_pty([name], cwd=tmp_path)
+    assert s.status == 0
+    shown = "C:" + name + "\\*.*"
+    assert s.line(4) == ("Path: " + shown)[:58] + "Volume: " + ("Path: " + shown)[66:].ljust(14)
+
+
+def test_control_bytes_of_the_path_argument_show_as_question_marks(tmp_path):
+    write_cfg(tmp_path)
+    s = run_pty(["b\x07\x1bc\x1b[2J"], cwd=tmp_path)
+    assert s.status == 0
+    assert s.line(2).rstrip() == BANNER  # never reset or cleared
+    assert s.line(4) == path_row("C:b??c?[2J\\*.*").ljust(80)
+    assert b"\x07" not in s.raw and b"\x1bc" not in s.raw and b"\x1b[2J" not in s.raw
+
+
+@pytest.mark.parametrize("contents", ["empty", "profile"])
+def test_no_files_found(tmp_path, contents):
+    write_cfg(tmp_path)
+    d = tmp_path / "d"
+    d.mkdir()
+    if contents == "profile":
+        make_file(d / ".profile", size=100)  # counted, never listed
+    s = run_pty(["d"], cwd=tmp_path)
+    assert s.status == 0
+    assert s.line(2).rstrip() == BANNER
+    assert s.line(4) == path_row("C:d\\*.*").ljust(80)
+    assert s.line(5).strip() == ""
+    assert s.line(6).rstrip() == "No files found."
+    assert screen_cells(s, 6, 15) == [(ch, (12, 0)) for ch in "No files found."]
+    assert all(s.line(r).strip() == "" for r in range(7, 26))
+    assert s.cursor() == (1, 7)
+
+
+def drive_figures(path):
+    st = os.statvfs(path)
+    return st.f_bavail * st.f_frsize, st.f_blocks * st.f_frsize, st.f_frsize
+
+
+@pytest.mark.parametrize("commas", [True, False])
+def test_summary_above_single_precision(tmp_path, commas):
+    write_cfg(tmp_path)
+    d = tmp_path / "d"
+    d.mkdir()
+    sizes = [16777217, 3]  # 16,777,220 in single precision, either order
+    for k, size in enumerate(sizes):
+        make_file(d / ("big%d.dat" % k), size=size)
+    free, total, unit = drive_figures(d)
+    allocated = sum(-(-size // unit) * unit for size in sizes)
+    number = grouped if commas else (lambda v: "%d" % v)
+    s = run_pty(["/2"] + ([] if commas else ["/,"]) + ["d"], cwd=tmp_path)
+    assert s.status == 0
+    top = find_row(s, OPEN)
+    first, second = top + 3, top + 4
+    total_text = number(f32(f32(sizes[0]) + sizes[1]))
+    assert total_text == ("16,777,220" if commas else "16777220")
+    line = "       2 files totalling %s bytes using %s bytes of disk space." % (
+        total_text, number(f32(allocated)))
+    assert s.line(first).rstrip() == line
+    parts = [("       2", INFO2), (" files totalling ", INFO1), (total_text, INFO2),
+             (" bytes using ", INFO1), (number(f32(allocated)), INFO2),
+             (" bytes of disk space.", INFO1)]
+    assert screen_cells(s, first, len(line)) == [(ch, c) for text, c in parts for ch in text]
+    m = re.fullmatch(r"      ([0-9,]+) bytes available out of ([0-9,]+) total bytes on drive C:",
+                     s.line(second).rstrip())
+    assert m, s.line(second)
+    assert m.group(2) == number(f32(total))
+    shown_free = int(m.group(1).replace(",", ""))
+    assert shown_free == f32(shown_free) and abs(shown_free - free) < max(free * 0.01, 1e7)
+    if commas:
+        assert re.fullmatch(r"\d{1,3}(,\d{3})*", m.group(1))
+    else:
+        assert m.group(1).isdigit()
+    end = len(s.line(second).rstrip())
+    assert screen_cells(s, second, end)[end - 2:] == [("C", INFO2), (":", INFO2)]
+    assert s.cursor() == (1, second + 1)
+
+
+def test_whole_listing_as_plain_text(tmp_path):
+    write_cfg(tmp_path)
+    d = tmp_path / "d"
+    d.mkdir()
+    items = []
+    for k, (name, ext, size) in enumerate([("one", "txt", 1), ("two", "exe", 2048), ("three", "", 0)]):
+        make_file(d / (name + ("." + ext if ext else "")), size=size)
+        items.append(Item(name, ext, size))
+    free, total, unit = drive_figures(d)
+    status, out = run_pipe(["/n", "d"], cwd=tmp_path, frozen=True)
+    assert status == 0
+    lines = out.decode("utf-8").split("\n")
+    # Name order: one, three, two; 2 columns (2, 1).
+    one, two, three = items
+    order = [one, three, two]
+    expected = [
+        "",
+        BANNER,
+        "2:30:00pm".ljust(61) + " December 20, 2026",
+        path_row("C:d\\*.*").rstrip(),
+        top_line(2),
+        text_of(row([0, "|", 2], order, 2)),
+        text_of(row([1, "|"], order, 2)),
+        bottom_line(2),
+        "       3 files totalling 2,049 bytes using {} bytes of disk space.".format(
+            grouped(-(-1 // unit) * unit + -(-2048 // unit) * unit)),
+    ]
+    assert lines[:len(expected)] == expected
+    assert re.fullmatch(r"      [0-9,]+ bytes available out of %s total bytes on drive C:"
+                        % re.escape(grouped(f32(total))), lines[len(expected)])
+    assert lines[len(expected) + 1:] == [""]
