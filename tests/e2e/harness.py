@@ -30,7 +30,8 @@ KEYS = {
 _FG = {"black": 0, "blue": 1, "green": 2, "cyan": 3, "red": 4, "magenta": 5,
        "brown": 6, "white": 7, "default": 7}
 _BRIGHT = {"brightblack": 8, "brightblue": 9, "brightgreen": 10, "brightcyan": 11,
-           "brightred": 12, "brightmagenta": 13, "brightyellow": 14, "brightwhite": 15}
+           "brightred": 12, "brightmagenta": 13, "brightyellow": 14, "brightwhite": 15,
+           "brightbrown": 14}  # PcScreen names SGR 93 after the base colour 33
 _BG = {"default": 0, "black": 0, "blue": 1, "green": 2, "cyan": 3, "red": 4,
        "magenta": 5, "brown": 6, "white": 7}
 

@@ -140,9 +140,11 @@ def test_summary_above_single_precision(tmp_path, commas):
              (" bytes using ", INFO1), (number(f32(allocated)), INFO2),
              (" bytes of disk space.", INFO1)]
     assert screen_cells(s, first, len(line)) == [(ch, c) for text, c in parts for ch in text]
+    # A drive of many bytes makes the second line longer than the screen.
+    joined = (s.line(second) + s.line(second + 1)).rstrip()
     m = re.fullmatch(r"      ([0-9,]+) bytes available out of ([0-9,]+) total bytes on drive C:",
-                     s.line(second).rstrip())
-    assert m, s.line(second)
+                     joined)
+    assert m, joined
     assert m.group(2) == number(f32(total))
     shown_free = int(m.group(1).replace(",", ""))
     assert shown_free == f32(shown_free) and abs(shown_free - free) < max(free * 0.01, 1e7)
@@ -150,9 +152,11 @@ def test_summary_above_single_precision(tmp_path, commas):
         assert re.fullmatch(r"\d{1,3}(,\d{3})*", m.group(1))
     else:
         assert m.group(1).isdigit()
-    end = len(s.line(second).rstrip())
-    assert screen_cells(s, second, end)[end - 2:] == [("C", INFO2), (":", INFO2)]
-    assert s.cursor() == (1, second + 1)
+    end_row, end = divmod(len(joined), 80)
+    last = second + end_row if end else second + end_row - 1
+    end = end or 80
+    assert screen_cells(s, last, end)[end - 2:] == [("C", INFO2), (":", INFO2)]
+    assert s.cursor() == (1, last + 1)
 
 
 def test_whole_listing_as_plain_text(tmp_path):
@@ -183,6 +187,9 @@ def test_whole_listing_as_plain_text(tmp_path):
             grouped(-(-1 // unit) * unit + -(-2048 // unit) * unit)),
     ]
     assert lines[:len(expected)] == expected
+    rest = lines[len(expected):]
+    if not rest[0].endswith("C:"):  # longer than the screen: written as two rows
+        rest = [rest[0].ljust(80) + rest[1]] + rest[2:]
     assert re.fullmatch(r"      [0-9,]+ bytes available out of %s total bytes on drive C:"
-                        % re.escape(grouped(f32(total))), lines[len(expected)])
-    assert lines[len(expected) + 1:] == [""]
+                        % re.escape(grouped(f32(total))), rest[0])
+    assert rest[1:] == [""]

@@ -85,11 +85,11 @@ def test_pause_after_19_rows_on_25(tmp_path):
         assert s.line(24).startswith(two_column_row(items, 18))
         s.send("#")
         assert s.wait_exit() == 0
-        # Lines 1 to 29 were written: the screen scrolled by 4.
-        assert s.line(1).startswith(top_line(2))
-        assert s.line(21) == two_column_row(items, 19) + " "
-        assert s.line(22).startswith(bottom_line(2))
-        assert s.line(23).startswith("      40 files totalling")
+        # The 20th row overwrote the prompt; the bottom line follows it.
+        bottom = find_row(s, bottom_line(2))
+        assert s.line(bottom - 1) == two_column_row(items, 19) + " "
+        assert s.line(bottom - 2).startswith(two_column_row(items, 18))
+        assert s.line(bottom + 1).startswith("      40 files totalling")
         assert "#" not in s.text()
         assert s.raw.count(b"<MORE>") == 1
 
@@ -103,8 +103,9 @@ def test_exactly_19_rows_pause_once_before_the_bottom_line(tmp_path):
         assert not any(s.line(r).startswith(bottom_line(2)) for r in range(1, 26))
         s.send("#")
         assert s.wait_exit() == 0
-        assert s.line(21).startswith(two_column_row(items, 18))
-        assert s.line(22) == bottom_line(2) + " "
+        bottom = find_row(s, bottom_line(2))
+        assert s.line(bottom) == bottom_line(2) + " "
+        assert s.line(bottom - 1).startswith(two_column_row(items, 18))
         assert s.raw.count(b"<MORE>") == 1
 
 

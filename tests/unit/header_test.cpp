@@ -60,6 +60,11 @@ protected:
         console_model_reset(80, 25, nullptr);
         drive = 2;
     }
+
+    void TearDown() override {
+        entry_count = 0;
+        total_bytes = allocated_bytes = 0;
+    }
 };
 
 }  // namespace

@@ -78,6 +78,13 @@ protected:
         console_model_reset(80, 60, nullptr);
     }
 
+    // The renderer has freed every entry: nothing may point at them after.
+    void TearDown() override {
+        main_list = nullptr;
+        entry_count = 0;
+        for (auto& c : column_list) c = nullptr;
+    }
+
     // A chain of n entries with the column heads as the layout sets them.
     void build(int n, int columns, const std::vector<Spec>& specs = {}) {
         Entry* head = nullptr;
