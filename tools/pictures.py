@@ -6,6 +6,7 @@ screen is written out as an SVG of coloured cells.
     /usr/bin/python3 tools/pictures.py [build-dir]
 """
 import os
+import shutil
 import sys
 import tempfile
 
@@ -61,6 +62,7 @@ def demo_directory(root):
         os.utime(os.path.join(root, name), (1766232000, 1766232000))
     for d in ("src", "docs", "tests"):
         os.mkdir(os.path.join(root, d))
+        os.utime(os.path.join(root, d), (1766230000, 1766230000))
     os.chmod(os.path.join(root, "config.sys"), 0o444)
     with open(os.path.join(root, ".profile"), "w") as f:
         f.write("export PATH\n")
@@ -70,7 +72,9 @@ def main():
     out_dir = os.path.join(ROOT, "docs", "pictures")
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
-        demo = os.path.join(tmp, "demo")
+        # A fixed path, so the pictures show the same Path: line every time.
+        demo = "/tmp/qlst-demo"
+        shutil.rmtree(demo, ignore_errors=True)
         os.mkdir(demo)
         demo_directory(demo)
         install_default_cfg(tmp)
@@ -91,6 +95,7 @@ def main():
                 f.write(svg_of(s, 17))
             s.send(["esc"] + ["down"] * 3 + ["enter"])  # back, then "Exit without saving"
             s.wait_exit()
+        shutil.rmtree(demo, ignore_errors=True)
 
 
 if __name__ == "__main__":
