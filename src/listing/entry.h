@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -35,3 +36,13 @@ int compare_two_keys(const char* a1, const char* b1, const char* a2, const char*
 // Puts a chain built in discovery order into the order that insert_sorted
 // would have built for sort_method, ties included, in O(n log n).
 void sort_chain(EntryList* list, int method);
+
+// What the orders compare of one entry.
+struct SortItem {
+    const char* name;
+    const char* ext;
+    int64_t size;
+};
+// The indexes of count items, found in index order, in the order that
+// insert_sorted would have given them for the method, ties included.
+std::vector<uint32_t> sorted_order(const SortItem* items, size_t count, int method);

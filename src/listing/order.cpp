@@ -1,8 +1,8 @@
 // The entry chain and its orders: node allocation, the insertion by
 // sort_method, the head removal, the key comparison and the chain sort that
-// gives the insertion's order in O(n log n). The chain sort orders small
-// key records in an array rather than the nodes themselves, so that it does
-// not chase links across the heap.
+// gives the insertion's order in O(n log n). The sort orders small key
+// records in an array rather than linked nodes, so that it does not chase
+// links across the heap.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -42,11 +42,11 @@ bool goes_before(const Entry& entry, const Entry& node, int method) {
     }
 }
 
-// One sort record per node: a key whose unsigned order is the order of
+// One sort record per item: a key whose unsigned order is the order of
 // the method, exact for sizes and for the first eight characters of texts.
 struct SortKey {
     uint64_t key;
-    Entry* node;
+    uint32_t index;
 };
 
 // A character as an unsigned byte whose order is that of the folded signed
@@ -71,27 +71,10 @@ uint64_t text_prefix(const char* primary, const char* secondary) {
     return key << (8 * (8 - used));
 }
 
-uint64_t sort_key(const Entry* node, int method) {
-    if (method == 3) return static_cast<uint64_t>(node->size) ^ (uint64_t{1} << 63);
-    if (method == 1) return text_prefix(node->name.c_str(), node->ext);
-    return text_prefix(node->ext, node->name.c_str());
-}
-
-// Stable sort of the chain by the method's key, ascending; relinks the nodes.
-Entry* sort_nodes(Entry* list, int method, bool last_found_first) {
-    std::vector<SortKey> keys;
-    for (Entry* node = list; node; node = node->next) keys.push_back({sort_key(node, method), node});
-    if (keys.size() < 2) return list;
-    if (last_found_first) std::reverse(keys.begin(), keys.end());
-    int which = method == 1 ? 1 : 0;
-    std::stable_sort(keys.begin(), keys.end(), [method, which](const SortKey& a, const SortKey& b) {
-        if (a.key != b.key) return a.key < b.key;
-        if (method == 3) return false;
-        return compare_two_keys(a.node->name.c_str(), b.node->name.c_str(), a.node->ext, b.node->ext, which) < 0;
-    });
-    for (size_t k = 0; k + 1 < keys.size(); k++) keys[k].node->next = keys[k + 1].node;
-    keys.back().node->next = nullptr;
-    return keys.front().node;
+uint64_t sort_key(const SortItem& item, int method) {
+    if (method == 3) return static_cast<uint64_t>(item.size) ^ (uint64_t{1} << 63);
+    if (method == 1) return text_prefix(item.name, item.ext);
+    return text_prefix(item.ext, item.name);
 }
 
 }  // namespace
@@ -137,19 +120,41 @@ int compare_two_keys(const char* a1, const char* b1, const char* a2, const char*
     return result != 0 ? result : compare_text(a2, b2);
 }
 
-void sort_chain(EntryList* list, int method) {
-    switch (method) {
-    case 1:
-    case 2:
-        // The insertion puts a new entry in front of its equals, so equal
-        // keys come out last-found first: a stable sort of the reversed chain.
-        *list = sort_nodes(*list, method, true);
-        break;
-    case 3:
-        // A new entry goes behind the equal sizes: discovery order holds.
-        *list = sort_nodes(*list, method, false);
-        break;
-    default:
-        break;
+std::vector<uint32_t> sorted_order(const SortItem* items, size_t count, int method) {
+    std::vector<uint32_t> order(count);
+    if (method < 1 || method > 3) {
+        for (size_t k = 0; k < count; k++) order[k] = static_cast<uint32_t>(k);
+        return order;
     }
+    std::vector<SortKey> keys(count);
+    for (size_t k = 0; k < count; k++) keys[k] = {sort_key(items[k], method), static_cast<uint32_t>(k)};
+    // The insertion puts a new entry in front of its equal names or
+    // extensions, so those come out last-found first: a stable sort of the
+    // reversed order. Behind equal sizes, so those keep discovery order.
+    if (method != 3) std::reverse(keys.begin(), keys.end());
+    int which = method == 1 ? 1 : 0;
+    std::stable_sort(keys.begin(), keys.end(), [items, method, which](const SortKey& a, const SortKey& b) {
+        if (a.key != b.key) return a.key < b.key;
+        if (method == 3) return false;
+        const SortItem& x = items[a.index];
+        const SortItem& y = items[b.index];
+        return compare_two_keys(x.name, y.name, x.ext, y.ext, which) < 0;
+    });
+    for (size_t k = 0; k < count; k++) order[k] = keys[k].index;
+    return order;
+}
+
+void sort_chain(EntryList* list, int method) {
+    if (method < 1 || method > 3) return;
+    std::vector<Entry*> nodes;
+    std::vector<SortItem> items;
+    for (Entry* node = *list; node; node = node->next) {
+        nodes.push_back(node);
+        items.push_back({node->name.c_str(), node->ext, node->size});
+    }
+    if (nodes.size() < 2) return;
+    std::vector<uint32_t> order = sorted_order(items.data(), items.size(), method);
+    for (size_t k = 0; k + 1 < order.size(); k++) nodes[order[k]]->next = nodes[order[k + 1]];
+    nodes[order.back()]->next = nullptr;
+    *list = nodes[order.front()];
 }

@@ -1,6 +1,7 @@
-// The directory scan: every match of file_spec becomes an Entry with its
-// ready-made texts and colours, appended in discovery order and sorted once
-// at the end; the listed count and both byte totals are counted on the way.
+// The directory scan: every match of file_spec is kept in a compact record
+// in discovery order, the records are sorted once at the end and become the
+// chain's entries with their ready-made texts and colours in that order; the
+// listed count and both byte totals are counted on the way.
 // The texts are formatted by hand, as the printf forms would give them, so
 // that formatting costs little next to reading the directory.
 #include "listing/scan.h"
@@ -9,14 +10,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "config/settings.h"
 #include "listing/run.h"
 #include "platform/files.h"
 
 namespace {
-
-Entry** scan_tail = &main_list;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -40,22 +40,48 @@ size_t right_aligned(char* out, uint64_t value, size_t width) {
     return length;
 }
 
-// Splits a found name (no directory part) at its last dot: the name part
-// before it, up to three characters after it. "." and ".." are no names.
-void split_found_name(const char* found, Entry* entry) {
+// A match as the scan keeps it until the sort: the fields of the match,
+// its name part (in the name store) and its extension text and colour.
+struct Match {
+    int64_t size;
+    uint32_t attributes;
+    uint16_t date;
+    uint16_t time;
+    size_t name_offset;
+    uint32_t name_length;
+    char ext[4];
+    ColourPair name_colour;
+};
+
+// The matches of the scan in discovery order, and their name parts, each
+// followed by a zero; both are emptied once the nodes are made.
+std::vector<Match> matches;
+std::vector<char> name_store;
+
+// Splits a found name (no directory part) at its last dot: returns the
+// length of the name part before it and puts up to three characters after
+// it into ext. "." and ".." are no names.
+size_t split_found_name(const char* found, char* ext) {
     size_t length = std::strlen(found);
     if (std::strcmp(found, ".") == 0 || std::strcmp(found, "..") == 0) length = 0;
     const char* dot = found + length;
     while (dot != found && dot[-1] != '.') dot--;
     if (dot == found) {
-        entry->name.assign(found, length);
-        std::memcpy(entry->ext, "   ", 4);
-        return;
+        std::memcpy(ext, "   ", 4);
+        return length;
     }
-    entry->name.assign(found, static_cast<size_t>(dot - 1 - found));
     size_t ext_length = strnlen(dot, 3);
-    std::memcpy(entry->ext, dot, ext_length);
-    entry->ext[ext_length] = '\0';
+    std::memcpy(ext, dot, ext_length);
+    ext[ext_length] = '\0';
+    return static_cast<size_t>(dot - 1 - found);
+}
+
+// The name colour by the attributes; an ordinary file's extension text is
+// filled with blanks by the lookup of its colour.
+ColourPair name_colour_of(uint32_t attributes, char* ext) {
+    if (attributes & ATTR_DIRECTORY) return config.directory_colour;
+    if (attributes & (ATTR_READ_ONLY | ATTR_HIDDEN | ATTR_SYSTEM)) return config.hidden_colour;
+    return extension_colour(ext);
 }
 
 void make_attribute_text(uint32_t attributes, char* out) {
@@ -136,48 +162,94 @@ uint64_t allocated_size(int64_t size, int32_t sector) {
     return bytes % unit == 0 ? bytes : (bytes / unit + 1) * unit;
 }
 
-void make_entry(const FindRecord& record, Entry* entry) {
-    split_found_name(record.name, entry);
-    if (record.attributes & ATTR_DIRECTORY) {
-        entry->name_colour = config.directory_colour;
+namespace {
+
+void fill_entry(Entry* entry, const char* name, size_t name_length, const char* ext, ColourPair name_colour,
+                uint32_t attributes, int64_t size, uint16_t date, uint16_t time) {
+    entry->name.assign(name, name_length);
+    std::memcpy(entry->ext, ext, 4);
+    entry->name_colour = name_colour;
+    if (attributes & ATTR_DIRECTORY) {
         entry->size_text_colour = config.directory_colour;
         std::memcpy(entry->size_text, " <DIR>", 7);
     } else {
-        if (record.attributes & (ATTR_READ_ONLY | ATTR_HIDDEN | ATTR_SYSTEM)) {
-            entry->name_colour = config.hidden_colour;
-        } else {
-            entry->name_colour = extension_colour(entry->ext);
-        }
         entry->size_text_colour = config.size_colour;
-        format_size(record.size, entry->size_text);
+        format_size(size, entry->size_text);
     }
-    make_attribute_text(record.attributes, entry->attr_text);
-    make_date_text(record.date, entry->date_text);
-    make_time_text(record.time, entry->time_text);
-    entry->size = record.size;
+    make_attribute_text(attributes, entry->attr_text);
+    make_date_text(date, entry->date_text);
+    make_time_text(time, entry->time_text);
+    entry->size = size;
     entry->next = nullptr;
+}
+
+void release_matches() {
+    std::vector<Match>().swap(matches);
+    std::vector<char>().swap(name_store);
+}
+
+}  // namespace
+
+void make_entry(const FindRecord& record, Entry* entry) {
+    char ext[4];
+    size_t name_length = split_found_name(record.name, ext);
+    ColourPair colour = name_colour_of(record.attributes, ext);
+    fill_entry(entry, record.name, name_length, ext, colour, record.attributes, record.size, record.date, record.time);
 }
 
 void begin_scan() {
     entry_count = 0;
-    scan_tail = &main_list;
-    while (*scan_tail) scan_tail = &(*scan_tail)->next;
+    release_matches();
 }
 
 void add_match(const FindRecord& record) {
     total_bytes += static_cast<float>(record.size);
     allocated_bytes += static_cast<float>(allocated_size(record.size, sector_size));
-    auto entry = std::make_unique<Entry>();
-    make_entry(record, entry.get());
-    if (entry->name.empty()) return;
-    *scan_tail = entry.release();
-    scan_tail = &(*scan_tail)->next;
+    Match match;
+    size_t name_length = split_found_name(record.name, match.ext);
+    if (name_length == 0) return;
+    match.name_colour = name_colour_of(record.attributes, match.ext);
+    match.size = record.size;
+    match.attributes = record.attributes;
+    match.date = record.date;
+    match.time = record.time;
+    match.name_offset = name_store.size();
+    match.name_length = static_cast<uint32_t>(name_length);
+    name_store.insert(name_store.end(), record.name, record.name + name_length);
+    name_store.push_back('\0');
+    matches.push_back(match);
     entry_count++;
 }
 
+// Sorts the matches, then makes their nodes in the sorted order, so that
+// the chain runs through memory in order for the layout, the renderers and
+// the frees.
 void end_scan() {
-    sort_chain(&main_list, config.sort_method);
-    scan_tail = &main_list;
+    std::vector<uint32_t> order;
+    {
+        std::vector<SortItem> items(matches.size());
+        for (size_t k = 0; k < matches.size(); k++) {
+            items[k] = {name_store.data() + matches[k].name_offset, matches[k].ext, matches[k].size};
+        }
+        order = sorted_order(items.data(), items.size(), config.sort_method);
+    }
+    Entry** tail = &main_list;
+    while (*tail) tail = &(*tail)->next;
+    constexpr size_t ahead = 8;  // the matches are read in sorted order: fetch a few early
+    for (size_t k = 0; k < order.size(); k++) {
+        if (k + ahead < order.size()) {
+            const Match& later = matches[order[k + ahead]];
+            __builtin_prefetch(&later);
+            __builtin_prefetch(name_store.data() + later.name_offset);
+        }
+        const Match& m = matches[order[k]];
+        auto node = std::make_unique<Entry>();
+        fill_entry(node.get(), name_store.data() + m.name_offset, m.name_length, m.ext, m.name_colour, m.attributes,
+                   m.size, m.date, m.time);
+        *tail = node.release();
+        tail = &(*tail)->next;
+    }
+    release_matches();
 }
 
 void scan_directory() {

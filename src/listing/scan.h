@@ -22,8 +22,8 @@ uint64_t allocated_size(int64_t size, int32_t sector);
 
 // The scan in its three steps, for callers that supply the matches:
 // begin_scan sets entry_count to 0, add_match counts one match in both
-// totals and appends its entry when it has a name part, end_scan puts the
-// chain into the order of sort_method.
+// totals and keeps it when it has a name part, end_scan appends the kept
+// matches' entries to main_list in the order of sort_method.
 void begin_scan();
 void add_match(const FindRecord& record);
 void end_scan();

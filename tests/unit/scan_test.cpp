@@ -242,3 +242,38 @@ TEST(Scan, DirectoryOnDisk) {
     EXPECT_EQ(main_list, nullptr);
     EXPECT_EQ(total_bytes, 0.0f);
 }
+
+TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {
+    test_colours();
+    const char* const names[] = {"b.c", "B.C", "a", "x.c", "A.TXT", "a.txt", "zz.exe", ".hid", "q.", "m.cc", "M.C"};
+    const uint32_t kinds[] = {ATTR_ARCHIVED, ATTR_DIRECTORY, ATTR_ARCHIVED | ATTR_HIDDEN, ATTR_READ_ONLY};
+    std::vector<FindRecord> found;
+    std::mt19937 random(3);
+    for (int k = 0; k < 300; k++) {
+        FindRecord r = record(names[random() % std::size(names)], static_cast<int64_t>(random() % 4),
+                              kinds[random() % std::size(kinds)]);
+        r.date = static_cast<uint16_t>(k);  // day and month tell the entries apart
+        found.push_back(r);
+    }
+    for (int method : {0, 1, 2, 3, 9}) {
+        config.sort_method = method;
+        EntryList expected = nullptr;
+        for (const FindRecord& r : found) {
+            Entry e{};
+            make_entry(r, &e);
+            if (!e.name.empty()) insert_sorted(&expected, e);
+        }
+        reset_scan();
+        begin_scan();
+        for (const FindRecord& r : found) add_match(r);
+        end_scan();
+        for (Entry *a = main_list, *b = expected; a || b; a = a->next, b = b->next) {
+            ASSERT_TRUE(a && b) << "method " << method;
+            ASSERT_EQ(a->name, b->name);
+            ASSERT_STREQ(a->ext, b->ext);
+            ASSERT_STREQ(a->date_text, b->date_text) << "method " << method;
+        }
+        while (expected) pop_head(&expected);
+        reset_scan();
+    }
+}
