@@ -116,7 +116,12 @@ SettingsFile* settings_create(const char* path) {
     std::string target;
     if (path[0] == '\0' || !resolve_target(path, &target)) return nullptr;
     struct stat st;
-    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;  // a directory, a device
+    if (stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return nullptr;  // a directory, a device
+        // A file that this process may not write is not replaced behind
+        // its back: the rename needs only the folder's permission.
+        if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return nullptr;
+    }
     std::string directory = directory_of(target);
     size_t slash = target.rfind('/');
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);

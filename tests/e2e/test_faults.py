@@ -1,0 +1,218 @@
+"""The settings save under faults, end to end through `qlst /k`: a folder
+that cannot be written, a full file system, a file size limit, a rename that
+fails, and settings paths that are symbolic links. A failed save leaves the
+old file byte for byte as it was and no new file beside it, reports the
+failure and ends with status 1, the terminal restored."""
+import os
+import shutil
+import subprocess
+import tempfile
+
+import pytest
+
+from fault_util import WrappedSession, last_sgr_is_reset, private_mounts_unavailable
+from harness import make_cfg
+
+OLD = make_cfg(columns=4, min_files_3=10)
+# Enter on the first item turns autodetection off, so a save that went
+# through would change the file.
+NEW = make_cfg(columns=4, min_files_3=10, auto_columns=0)
+
+# Keys after the change on the first item that save: Esc, or up twice to
+# "Save changes and quit" and Enter.
+SAVE_ROUTES = {"esc": ["esc"], "menu item": ["up", "up", "enter"]}
+
+NO_NAMESPACE = private_mounts_unavailable()
+needs_namespace = pytest.mark.skipif(NO_NAMESPACE is not None, reason=str(NO_NAMESPACE))
+
+# The fault is set up by a shell in front of qlst (in a private mount
+# namespace where it mounts), which runs qlst in the settings folder $D and
+# then reports the folder's names and the settings file's bytes to $R.
+WRAPPER = r"""
+set -e
+D=$1 R=$2 OLD=$3
+shift 3
+%s
+cd "$D"
+set +e
+( %s exec "$@" )
+status=$?
+ls -A "$D" > "$R/names"
+cat "$D/qlst.cfg" > "$R/after"
+exit $status
+"""
+
+FILE_SIZE_LIMIT = "trap '' XFSZ; ulimit -f 0;"
+
+# (fault, set-up before qlst, set-up of qlst's own shell, private mounts,
+#  message, names left in the folder)
+FAULTS = [
+    ("read-only folder",
+     'mount --bind "$D" "$D"; mount -o remount,bind,ro "$D"', "", True,
+     "ERROR opening file", ["qlst.cfg"]),
+    ("full file system",
+     'mount -t tmpfs -o size=8k tmpfs "$D"; cp "$OLD" "$D/qlst.cfg";'
+     ' dd if=/dev/zero of="$D/filler" bs=1k count=64 2>/dev/null || true', "", True,
+     "ERROR writing file", ["filler", "qlst.cfg"]),
+    ("rename over a mount point",
+     'mount --bind "$OLD" "$D/qlst.cfg"', "", True,
+     "ERROR writing file", ["qlst.cfg"]),
+    ("file size limit", "", FILE_SIZE_LIMIT, False,
+     "ERROR writing file", ["qlst.cfg"]),
+]
+
+
+def run_config(tmp_path, keys, prefix):
+    s = WrappedSession(["/k"], cwd=tmp_path, prefix=prefix, fake_now=None)
+    try:
+        s.wait_for("Configuration")
+        s.send(["enter"] + keys)
+        s.status = s.wait_exit()
+    finally:
+        s.close()
+    return s
+
+
+def assert_terminal_restored(s):
+    assert s.mode_after == s.mode_before
+    assert last_sgr_is_reset(s.raw)
+
+
+@pytest.mark.parametrize("route", SAVE_ROUTES)
+@pytest.mark.parametrize("fault,setup,limit,namespace,message,names",
+                         FAULTS, ids=[f[0] for f in FAULTS])
+def test_failed_save_keeps_the_old_file(tmp_path, route, fault, setup, limit, namespace,
+                                        message, names):
+    if namespace and NO_NAMESPACE:
+        pytest.skip(NO_NAMESPACE)
+    folder, report = tmp_path / "d", tmp_path / "report"
+    folder.mkdir()
+    report.mkdir()
+    (folder / "qlst.cfg").write_bytes(OLD)
+    (tmp_path / "old.cfg").write_bytes(OLD)
+    shell = ["sh", "-c", WRAPPER % (setup, limit), "sh", str(folder), str(report),
+             str(tmp_path / "old.cfg")]
+    s = run_config(tmp_path, SAVE_ROUTES[route], (["unshare", "-m"] if namespace else []) + shell)
+    assert s.status == 1
+    assert message in s.text()
+    assert "Changes written" not in s.text()
+    assert (report / "after").read_bytes() == OLD
+    assert sorted((report / "names").read_text().split()) == names
+    assert_terminal_restored(s)
+
+
+def names_in(folder):
+    return sorted(os.listdir(folder))
+
+
+# (case, links from the settings folder: name -> target, the file that the
+#  save must write, relative to tmp_path)
+LINKS = [
+    ("link to another folder", {"qlst.cfg": "../real/qlst.cfg"}, "real/qlst.cfg"),
+    ("absolute link", {"qlst.cfg": "{tmp}/real/qlst.cfg"}, "real/qlst.cfg"),
+    ("chain of links", {"qlst.cfg": "second", "second": "../real/qlst.cfg"}, "real/qlst.cfg"),
+]
+
+
+@pytest.mark.parametrize("case,links,target", LINKS, ids=[c[0] for c in LINKS])
+def test_save_through_a_link_writes_its_target(tmp_path, case, links, target):
+    folder, real = tmp_path / "d", tmp_path / "real"
+    folder.mkdir()
+    real.mkdir()
+    (tmp_path / target).write_bytes(OLD)
+    os.chmod(tmp_path / target, 0o640)
+    for name, to in links.items():
+        os.symlink(to.format(tmp=tmp_path), folder / name)
+    s = run_config(folder, ["esc"], [])
+    assert s.status == 0
+    assert "Changes written to" in s.text()
+    for name, to in links.items():
+        assert os.readlink(folder / name) == to.format(tmp=tmp_path)
+    assert (tmp_path / target).read_bytes() == NEW
+    assert os.stat(tmp_path / target).st_mode & 0o7777 == 0o640
+    assert names_in(folder) == sorted(links)
+    assert names_in(real) == ["qlst.cfg"]
+    assert_terminal_restored(s)
+
+
+def test_save_through_a_dangling_link_creates_its_target(tmp_path):
+    # No settings file is found: the defaults are saved to the bare name,
+    # which is the link.
+    folder, real = tmp_path / "d", tmp_path / "real"
+    folder.mkdir()
+    real.mkdir()
+    os.symlink("../real/qlst.cfg", folder / "qlst.cfg")
+    s = run_config(folder, ["esc"], [])
+    assert s.status == 0
+    assert os.readlink(folder / "qlst.cfg") == "../real/qlst.cfg"
+    assert (real / "qlst.cfg").read_bytes() == make_cfg(auto_columns=0)
+    assert names_in(real) == ["qlst.cfg"]
+
+
+@needs_namespace
+def test_link_into_a_read_only_folder_fails_and_keeps_both(tmp_path):
+    folder, real, report = tmp_path / "d", tmp_path / "real", tmp_path / "report"
+    for d in (folder, real, report):
+        d.mkdir()
+    (real / "qlst.cfg").write_bytes(OLD)
+    os.symlink("../real/qlst.cfg", folder / "qlst.cfg")
+    setup = 'mount --bind "$D/../real" "$D/../real"; mount -o remount,bind,ro "$D/../real"'
+    shell = ["sh", "-c", WRAPPER % (setup, ""), "sh", str(folder), str(report), "/dev/null"]
+    s = run_config(tmp_path, ["esc"], ["unshare", "-m"] + shell)
+    assert s.status == 1
+    assert "ERROR opening file" in s.text()
+    assert os.readlink(folder / "qlst.cfg") == "../real/qlst.cfg"
+    assert (real / "qlst.cfg").read_bytes() == OLD
+    assert names_in(real) == ["qlst.cfg"] and names_in(folder) == ["qlst.cfg"]
+    assert_terminal_restored(s)
+
+
+def as_ordinary_user():
+    """The prefix that runs qlst as an ordinary user, or None when there is
+    no way to (root without setpriv or without the user nobody)."""
+    if os.geteuid() != 0:
+        return []
+    prefix = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+    try:
+        ok = subprocess.run(prefix + ["true"], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, timeout=10).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        ok = False
+    return prefix if ok else None
+
+
+@pytest.mark.parametrize("who", ["ordinary user", "root"])
+def test_read_only_settings_file(who):
+    # The save renames a new file over the old one, which needs only the
+    # folder's permission; a file that the user may not write must still
+    # not be replaced, as opening it for writing would fail.
+    if who == "root":
+        if os.geteuid() != 0:
+            pytest.skip("needs root")
+        prefix = []
+    else:
+        prefix = as_ordinary_user()
+        if prefix is None:
+            pytest.skip("no ordinary user to run as")
+    folder = tempfile.mkdtemp(prefix="qlst-read-only-")     # reachable by that user
+    try:
+        path = os.path.join(folder, "qlst.cfg")
+        with open(path, "wb") as f:
+            f.write(OLD)
+        os.chmod(path, 0o444)
+        if prefix:
+            os.chown(folder, 65534, 65534)
+            os.chown(path, 65534, 65534)
+        s = run_config(folder, ["esc"], prefix)
+        if who == "root":           # root may write any file: the save goes through
+            assert s.status == 0
+            assert open(path, "rb").read() == NEW
+        else:
+            assert s.status == 1
+            assert "ERROR opening file" in s.text()
+            assert open(path, "rb").read() == OLD
+        assert os.stat(path).st_mode & 0o7777 == 0o444
+        assert os.listdir(folder) == ["qlst.cfg"]
+        assert_terminal_restored(s)
+    finally:
+        shutil.rmtree(folder)
