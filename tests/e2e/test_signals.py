@@ -1,0 +1,105 @@
+"""The terminal after signals at every key wait: the <MORE> pause of a
+listing and each configuration screen. An ending signal restores the
+terminal mode, resets the attributes and ends the process by that signal; a
+stop restores the terminal, and after the continue the program takes its
+keys again and ends normally."""
+import signal
+import termios
+import time
+
+import pytest
+
+from fault_util import JobSession, last_sgr_is_reset, process_state
+from harness import Session, write_cfg
+
+TITLE = "Qubelist v0.81\u00df "
+
+
+
+def showing(text):
+    return lambda s: text in s.text()
+
+
+def entering_threshold(s):
+    """The entry field of the first threshold (row 10, column 46) is open."""
+    return TITLE in s.text() and s.colours(46, 10) == (15, 1, False)
+
+
+# (screen, arguments, keys that reach it, test that it is up,
+#  keys that end the run normally from there, text shown at the end)
+SCREENS = [
+    ("more", [], [], showing("<MORE>"), ["space"], "files totalling"),
+    ("menu", ["/k"], [], showing(TITLE + "Configuration"), ["down", "esc"], "Changes written to"),
+    ("threshold entry", ["/k"], ["down"] * 6 + ["enter"], entering_threshold,
+     ["7", "enter", "esc"], "Changes written to"),
+    ("colour", ["/k"], ["down"] * 9 + ["enter"], showing(TITLE + "Colour Configuration"),
+     ["down", "esc", "esc"], "Changes written to"),
+    ("extension", ["/k"], ["down"] * 10 + ["enter"], showing(TITLE + "Extension Configuration"),
+     ["down", "esc", "esc"], "Changes written to"),
+]
+ENDING = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT]
+
+
+@pytest.fixture(scope="module")
+def listing_dir(tmp_path_factory):
+    """60 files in two columns: 31 rows, a pause after 19 on 25 rows."""
+    d = tmp_path_factory.mktemp("signals")
+    write_cfg(d, auto_columns=0, columns=2, pause=1)
+    for k in range(60):
+        (d / ("file%02d.txt" % k)).write_bytes(b"")
+    return d
+
+
+def in_raw_mode(s):
+    return not termios.tcgetattr(s.slave)[3] & termios.ICANON
+
+
+def wait_until(s, check, what, limit=5.0):
+    end = time.monotonic() + limit
+    while time.monotonic() < end:
+        s._pump(0.03)
+        if check():
+            return
+    raise AssertionError(what + ":\n" + s.text())
+
+
+def open_screen(s, keys, shown):
+    wait_until(s, lambda: in_raw_mode(s), "never in raw mode")
+    s.send(keys, settle=False)      # cursor keys and Enter: no lone Esc among them
+    wait_until(s, lambda: shown(s), "the screen never came up")
+    s.settle(idle=0.1)
+
+
+@pytest.mark.parametrize("sig", ENDING, ids=[signal.Signals(g).name for g in ENDING])
+@pytest.mark.parametrize("screen,args,keys,shown,end_keys,end_text",
+                         SCREENS, ids=[c[0] for c in SCREENS])
+def test_ending_signal_restores_the_terminal(listing_dir, sig, screen, args, keys, shown,
+                                             end_keys, end_text):
+    with Session(args, cwd=listing_dir, fake_now=None) as s:
+        open_screen(s, keys, shown)
+        s.kill(sig)
+        assert s.wait_exit() == -sig
+        assert s.mode_after == s.mode_before
+        assert last_sgr_is_reset(s.raw)
+
+
+@pytest.mark.parametrize("screen,args,keys,shown,end_keys,end_text",
+                         SCREENS, ids=[c[0] for c in SCREENS])
+def test_stop_and_continue_then_the_program_goes_on(listing_dir, screen, args, keys, shown,
+                                                    end_keys, end_text):
+    with JobSession(args, cwd=listing_dir) as s:
+        open_screen(s, keys, shown)
+        pid = s.program_pid()
+        s.kill(signal.SIGTSTP)
+        wait_until(s, lambda: process_state(pid) == "T", "qlst did not stop")
+        s.settle(idle=0.1)
+        assert termios.tcgetattr(s.slave) == s.mode_before
+        assert last_sgr_is_reset(s.raw)
+        s.kill(signal.SIGCONT)
+        wait_until(s, lambda: in_raw_mode(s), "raw mode not taken back")
+        assert not termios.tcgetattr(s.slave)[3] & termios.ECHO
+        s.send(end_keys)
+        assert s.wait_exit() == 0
+        assert end_text in s.text()
+        assert s.mode_after == s.mode_before
+        assert last_sgr_is_reset(s.raw)
