@@ -47,6 +47,8 @@ void draw_colour_screen() {
     paint_colour_item(current_item, 1);
 }
 
+void redraw() { redraw_screen(draw_colour_screen); }
+
 void move_to(int item) {
     paint_colour_item(current_item, 0);
     current_item = item;
@@ -80,6 +82,7 @@ void step_colour(int item, ColourStep step) {
 
 void run_colour_screen() {
     current_item = 0;
+    console_on_continue(redraw);
     draw_colour_screen();
     bool leave = false;
     while (!leave) {

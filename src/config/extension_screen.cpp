@@ -31,6 +31,8 @@ void draw_extension_screen() {
     paint_extension_item(current_item, 1);
 }
 
+void redraw() { redraw_screen(draw_extension_screen); }
+
 void move_to(int item) {
     paint_extension_item(current_item, 0);
     current_item = item;
@@ -71,13 +73,8 @@ void paint_extension_item(int item, int highlighted) {
 
 void edit_extension(int item) {
     if (item < 0 || item >= return_item) return;
-    int row = item_row(item);
-    set_colours(15, 1);
-    move_cursor(text_column, row);
-    write_text("   ");
-    move_cursor(text_column, row);
     char buffer[2 + 4] = {4};
-    const char* typed = read_line(buffer);
+    const char* typed = read_field(buffer, text_column, item_row(item));
     store_extension_text(config.ext_name[item], typed, static_cast<unsigned char>(buffer[1]));
     paint_extension_item(item, 1);
 }
@@ -90,6 +87,7 @@ void step_extension_colour(int item, ColourStep step) {
 
 void run_extension_screen() {
     current_item = 0;
+    console_on_continue(redraw);
     draw_extension_screen();
     bool leave = false;
     while (!leave) {

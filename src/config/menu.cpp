@@ -8,6 +8,7 @@
 #include "config/colour_screen.h"
 #include "config/extension_screen.h"
 #include "config/settings.h"
+#include "platform/console_model.h"
 #include "platform/files.h"
 
 namespace {
@@ -40,6 +41,27 @@ enum { stay = 0, leave_unsaved = 1, saved = 2 };
 
 int current_item = 0;
 
+struct Field {
+    bool active;
+    int column;
+    int row;
+};
+Field field = {false, 0, 0};
+
+void blank_field() {
+    set_colours(15, 1);
+    move_cursor(field.column, field.row);
+    write_text("   ");
+    move_cursor(field.column, field.row);
+}
+
+void draw_menu_with_item() {
+    draw_menu_screen();
+    paint_menu_item(current_item, 1);
+}
+
+void redraw_menu() { redraw_screen(draw_menu_with_item); }
+
 int* flag_field(int item) {
     int* const flags[4] = {&config.auto_columns, &config.clear_screen, &config.commas, &config.pause};
     return flags[item];
@@ -66,14 +88,9 @@ void show_value(int item) {
 }
 
 void read_threshold(int item) {
-    int row = menu_items[item].row;
-    move_cursor(value_column, row);
-    set_colours(15, 1);
-    write_text("   ");
-    move_cursor(value_column, row);
     // Room for four characters and the terminator.
     char buffer[2 + 5] = {5};
-    *threshold_field(item) = threshold_value(read_line(buffer));
+    *threshold_field(item) = threshold_value(read_field(buffer, value_column, menu_items[item].row));
 }
 
 // The path as code page 437 text, so that the terminal shows the name as the
@@ -92,6 +109,30 @@ std::string display_path(const std::string& path) {
 }
 
 }  // namespace
+
+char* read_field(char* buffer, int column, int row) {
+    field = {true, column, row};
+    blank_field();
+    char* text = read_line(buffer);
+    field.active = false;
+    return text;
+}
+
+void redraw_screen(void (*draw)()) {
+    if (!field.active) {
+        draw();
+        return;
+    }
+    // The characters echoed so far are the cells from the field's start to
+    // the cursor; read_line goes on from there.
+    std::string typed;
+    if (cursor_row() == field.row) {
+        for (int c = field.column; c < cursor_column(); c++) typed += static_cast<char>(console_cell(c, field.row).ch);
+    }
+    draw();
+    blank_field();
+    write_text(typed.c_str());
+}
 
 int read_key() {
     int c = get_char();
@@ -180,10 +221,12 @@ int menu_item_action(int item) {
     case 6: case 7: case 8: read_threshold(item); break;
     case 9:
         run_colour_screen();
+        console_on_continue(redraw_menu);
         draw_menu_screen();
         break;
     case 10:
         run_extension_screen();
+        console_on_continue(redraw_menu);
         draw_menu_screen();
         break;
     case 11:
@@ -204,8 +247,8 @@ void run_configuration() {
     }
     if (load_settings() == 1) apply_default_settings();
     current_item = 0;
-    draw_menu_screen();
-    paint_menu_item(current_item, 1);
+    console_on_continue(redraw_menu);
+    draw_menu_with_item();
     int result = stay;
     while (result == stay) {
         int key = read_key();

@@ -23,6 +23,13 @@ void show_sort_name(int value);
 // Applies a colour step to a pair (no limits, no wrap).
 void apply_colour_step(ColourPair* pair, ColourStep step);
 
+// read_line in the field at column, row (colours 15 on 1, three blanks
+// first); what was typed survives a redraw_screen while it runs.
+char* read_field(char* buffer, int column, int row);
+// Redraws a screen with draw, then the field being typed in, if any: the
+// screens' redraw after the process was stopped and continued.
+void redraw_screen(void (*draw)());
+
 // The column count after one press on "Default Number of Columns".
 int next_columns(int columns);
 // The sort method after one press on "Default Sort Method".

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "config/menu.h"
+#include "platform/console_model.h"
 
 TEST(ConfigMenu, ColumnsStepThroughTwoThreeFourSix) {
     struct Case { int from; int to; };
@@ -44,4 +45,24 @@ TEST(ConfigMenu, ColourStepHasNoLimits) {
     apply_colour_step(&edge, ColourStep::bg_down);
     EXPECT_EQ(edge.foreground, INT_MIN);
     EXPECT_EQ(edge.background, INT_MAX);
+}
+
+TEST(ConfigMenu, FlagAndSortNameTexts) {
+    struct Case { bool flag; int value; const char* shown; };
+    const Case cases[] = {
+        {true, 1, "[True ]"},  {true, 0, "[False]"},  {true, -98, "[False]"}, {true, 2, "[False]"},
+        {false, 0, "[No sort  ]"}, {false, 1, "[Name     ]"}, {false, 2, "[Extension]"},
+        {false, 3, "[Size     ]"}, {false, 4, "[]"}, {false, -1, "[]"}, {false, -98, "[]"},
+    };
+    for (const Case& c : cases) {
+        console_model_reset(80, 25, nullptr);
+        write_text("[");
+        if (c.flag) {
+            show_flag(c.value);
+        } else {
+            show_sort_name(c.value);
+        }
+        write_text("]");
+        EXPECT_EQ(console_row_text(1).substr(0, std::string(c.shown).size()), c.shown) << c.value;
+    }
 }
