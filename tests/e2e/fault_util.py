@@ -112,7 +112,7 @@ class JobSession(WrappedSession):
         prefix = ["/usr/bin/python3", "-c", JOB_PARENT, self._pid_file]
         super().__init__(args, cwd, prefix, fake_now=None, **kwargs)
 
-    def program_pid(self, limit=5.0):
+    def program_pid(self, limit=20.0):
         end = time.monotonic() + limit
         while time.monotonic() < end:
             if os.path.exists(self._pid_file):

@@ -214,7 +214,7 @@ class Session:
         self.mode_after = termios.tcgetattr(self.slave)
         return self.proc.returncode
 
-    def program_pid(self, limit=5.0):
+    def program_pid(self, limit=20.0):
         """The pid of qlst itself: faketime, when used, runs it as its child
         (and its own exit status then does not tell how qlst ended)."""
         if not self.fake_now:

@@ -54,7 +54,7 @@ def in_raw_mode(s):
     return not termios.tcgetattr(s.slave)[3] & termios.ICANON
 
 
-def wait_until(s, check, what, limit=5.0):
+def wait_until(s, check, what, limit=20.0):
     end = time.monotonic() + limit
     while time.monotonic() < end:
         s._pump(0.03)

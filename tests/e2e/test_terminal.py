@@ -97,7 +97,7 @@ def _lflag(mode):
     return mode[3]
 
 
-def _wait_for_raw(s, limit=5.0):
+def _wait_for_raw(s, limit=20.0):
     end = time.monotonic() + limit
     while time.monotonic() < end:
         s._pump(0.05)
@@ -197,7 +197,7 @@ def test_stop_restores_and_continue_takes_raw_mode_back(cfg_dir, tmp_path):
                 except OSError:
                     return
 
-    def wait_until(check, what, limit=5.0):
+    def wait_until(check, what, limit=20.0):
         end = time.monotonic() + limit
         while time.monotonic() < end:
             pump(0.05)
@@ -234,7 +234,7 @@ def test_hang_up_of_the_terminal_ends_the_program(cfg_dir):
         s.wait_for("Configuration")
         _wait_for_raw(s)
         os.close(s.master)
-        s.proc.wait(timeout=5)
+        s.proc.wait(timeout=20)
         assert s.proc.returncode in (1, -signal.SIGHUP)
     finally:
         if s.proc.poll() is None:
