@@ -235,13 +235,13 @@ void end_scan() {
     }
     Entry** tail = &main_list;
     while (*tail) tail = &(*tail)->next;
-    constexpr size_t ahead = 8;  // the matches are read in sorted order: fetch a few early
+    // The matches are read in sorted order, so fetch them early: a match
+    // far ahead, and the name of one nearer, whose match came in by then
+    // (reading a match just fetched would wait for it).
+    constexpr size_t ahead = 8;
     for (size_t k = 0; k < order.size(); k++) {
-        if (k + ahead < order.size()) {
-            const Match& later = matches[order[k + ahead]];
-            __builtin_prefetch(&later);
-            __builtin_prefetch(name_store.data() + later.name_offset);
-        }
+        if (k + 2 * ahead < order.size()) __builtin_prefetch(&matches[order[k + 2 * ahead]]);
+        if (k + ahead < order.size()) __builtin_prefetch(name_store.data() + matches[order[k + ahead]].name_offset);
         const Match& m = matches[order[k]];
         auto node = std::make_unique<Entry>();
         fill_entry(node.get(), name_store.data() + m.name_offset, m.name_length, m.ext, m.name_colour, m.attributes,

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <clocale>
+#include <cstring>
 #include <string>
 
 #include "platform/cp437.h"
@@ -90,4 +91,15 @@ void build_glyphs(Charset charset, Glyphs* glyphs) {
             break;
         }
     }
+}
+
+// Each code's four bytes are copied whole (the unused ones are zeros) and
+// the end moves on by its length: no loop within a code.
+char* encode_glyphs(const Glyphs& glyphs, const unsigned char* codes, size_t count, char* out) {
+    for (size_t k = 0; k < count; k++) {
+        unsigned char c = codes[k];
+        std::memcpy(out, glyphs.bytes[c], 4);
+        out += glyphs.length[c];
+    }
+    return out;
 }

@@ -19,3 +19,7 @@ struct Glyphs {
 };
 
 void build_glyphs(Charset charset, Glyphs* glyphs);
+
+// The bytes of count codes, one after the other, from out on; out needs
+// room for 4 bytes a code. Returns the end of what was written.
+char* encode_glyphs(const Glyphs& glyphs, const unsigned char* codes, size_t count, char* out);

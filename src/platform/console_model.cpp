@@ -65,6 +65,17 @@ void put(unsigned char c) {
     }
 }
 
+bool drawn_plainly(unsigned char c) { return c != 7 && c != 8 && c != 10 && c != 13; }
+
+// Characters that all stay before the last column: their cells, one event
+// and the cursor, with no wrap to consider.
+void draw_run(const unsigned char* chars, size_t count) {
+    Cell* cells = row_cells(console.row) + (console.column - 1);
+    for (size_t k = 0; k < count; k++) cells[k] = Cell{chars[k], console.attr};
+    if (console.presenter) console.presenter->draw_run(console.column, console.row, chars, count, console.attr);
+    console.column += static_cast<int>(count);
+}
+
 }  // namespace
 
 void console_model_reset(int width, int height, Presenter* presenter) {
@@ -87,8 +98,28 @@ std::string console_row_text(int row) {
     return text;
 }
 
+// Runs of plainly drawn characters that end before the last column go
+// at once; the last column and the control codes take the rules one by one.
 void console_model_write(const char* text, size_t length) {
     if (console.cells.empty()) return;  // before the console is set up
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t k = 0;
+    while (k < length) {
+        size_t room = static_cast<size_t>(console.width - console.column);
+        size_t end = length - k < room ? length : k + room;
+        size_t run = k;
+        while (run < end && drawn_plainly(bytes[run])) run++;
+        if (run > k) {
+            draw_run(bytes + k, run - k);
+            k = run;
+        } else {
+            put(bytes[k++]);
+        }
+    }
+}
+
+void console_model_write_each(const char* text, size_t length) {
+    if (console.cells.empty()) return;
     for (size_t k = 0; k < length; k++) put(static_cast<unsigned char>(text[k]));
 }
 

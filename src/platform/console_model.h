@@ -16,6 +16,11 @@ struct Cell {
 struct Presenter {
     virtual ~Presenter() = default;
     virtual void draw(int column, int row, unsigned char ch, unsigned char attr) = 0;
+    // count characters drawn from (column, row) on, the last of them before
+    // the last column: the same as a draw of each in turn.
+    virtual void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) {
+        for (size_t k = 0; k < count; k++) draw(column + static_cast<int>(k), row, chars[k], attr);
+    }
     virtual void line_feed(int column, int row) = 0;     // cursor now at (column, row)
     virtual void carriage_return(int row) = 0;
     virtual void wrap(int row) = 0;                      // after a character in the last column; cursor now at (1, row)
@@ -56,6 +61,10 @@ std::string console_row_text(int row);
 
 // The output rules for each byte of text[0..length).
 void console_model_write(const char* text, size_t length);
+
+// The same, one byte after the other, without the shortcut for runs of
+// characters drawn within a row: the reference the shortcut is tested against.
+void console_model_write_each(const char* text, size_t length);
 
 // Moves the cursor; a position off the screen is ignored.
 void console_model_move(int column, int row);

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/file_time.h"
 #include "platform/files.h"
+#include "platform/name_match.h"
 #include "platform/names.h"
 #include "platform/posix_paths.h"
 
@@ -16,6 +18,8 @@ struct FindState {
     DIR* dir;
     std::string name_pattern;
     uint32_t mask;
+    bool match_all;  // the pattern matches every name: no walk needed
+    FileTimeCache times;
 };
 
 namespace {
@@ -56,14 +60,14 @@ int advance(FindRecord* record) {
     int dir_fd = dirfd(state->dir);
     while (const struct dirent* entry = readdir(state->dir)) {
         const char* name = entry->d_name;
-        if (!name_matches(state->name_pattern.c_str(), name)) continue;
+        if (!state->match_all && !name_matches(state->name_pattern.c_str(), name)) continue;
         struct stat st;
         if (!look_at(dir_fd, name, &st)) continue;  // vanished since the read
         uint32_t attributes = attributes_of(name, st);
         if ((attributes & filtered_bits & ~state->mask) != 0) continue;
         record->attributes = attributes;
         record->size = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
-        pack_file_time(static_cast<int64_t>(st.st_mtime), &record->date, &record->time);
+        pack_file_time_cached(&state->times, static_cast<int64_t>(st.st_mtime), &record->date, &record->time);
         convert_name(name, std::strlen(name), record->name);
         return 0;
     }
@@ -79,7 +83,8 @@ int find_first(const char* pattern, int attribute_mask, FindRecord* record) {
     if (!pattern_to_posix(pattern, &parts)) return 1;
     DIR* dir = opendir(parts.directory.c_str());
     if (dir == nullptr) return 1;
-    record->state = new FindState{dir, std::move(parts.name), static_cast<uint32_t>(attribute_mask)};
+    bool match_all = pattern_matches_everything(parts.name.c_str());
+    record->state = new FindState{dir, std::move(parts.name), static_cast<uint32_t>(attribute_mask), match_all, {}};
     return advance(record);
 }
 

@@ -4,6 +4,8 @@
 // a name without a dot by the part before ".*"; one ending in a single "."
 // matches only names without a dot. A character is one UTF-8 character, or
 // one byte that does not start a valid UTF-8 sequence.
+#include "platform/name_match.h"
+
 #include <cstring>
 
 #include "platform/files.h"
@@ -17,6 +19,7 @@ struct Text {
 };
 
 int char_length(const Text& text, size_t at) {
+    if (text.bytes[at] < 0x80) return 1;  // the common case, without the call
     long code;
     return utf8_next(text.bytes + at, text.length - at, &code);
 }
@@ -68,7 +71,25 @@ bool match(const Text& pattern, const Text& name) {
 
 bool has_dot(const Text& name) { return std::memchr(name.bytes, '.', name.length) != nullptr; }
 
+bool only_stars(const char* from, const char* to) {
+    for (; from != to; from++) {
+        if (*from != '*') return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+// One or more stars match any name, the empty one too. So does such a run
+// followed by ".*": a name with a dot matches the whole pattern, one
+// without by the run alone.
+bool pattern_matches_everything(const char* pattern) {
+    size_t length = std::strlen(pattern);
+    if (length == 0) return false;
+    if (only_stars(pattern, pattern + length)) return true;
+    return length >= 3 && pattern[length - 2] == '.' && pattern[length - 1] == '*' &&
+           only_stars(pattern, pattern + length - 2);
+}
 
 bool name_matches(const char* pattern, const char* name) {
     Text p{reinterpret_cast<const unsigned char*>(pattern), std::strlen(pattern)};

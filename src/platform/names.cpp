@@ -18,12 +18,8 @@ char shown_code(long code) {
     return static_cast<char>(cp437);
 }
 
-}  // namespace
-
-size_t convert_name(const char* bytes, size_t length, char* out) {
-    const auto* text = reinterpret_cast<const unsigned char*>(bytes);
-    size_t at = 0;
-    size_t count = 0;
+// Decodes from at, with count characters already in out.
+size_t convert_from(const unsigned char* text, size_t length, size_t at, size_t count, char* out) {
     while (at < length && count < name_capacity) {
         long code;
         at += static_cast<size_t>(utf8_next(text + at, length - at, &code));
@@ -31,6 +27,26 @@ size_t convert_name(const char* bytes, size_t length, char* out) {
     }
     out[count] = '\0';
     return count;
+}
+
+}  // namespace
+
+// Bytes below 128 are characters of one byte each: they are copied (a
+// control byte as '?') until the first byte that needs decoding.
+size_t convert_name(const char* bytes, size_t length, char* out) {
+    const auto* text = reinterpret_cast<const unsigned char*>(bytes);
+    size_t limit = length < name_capacity ? length : name_capacity;
+    size_t at = 0;
+    for (; at < limit; at++) {
+        unsigned char c = text[at];
+        if (c >= 0x80) break;
+        out[at] = c >= 0x20 && c != 0x7F ? static_cast<char>(c) : '?';
+    }
+    return convert_from(text, length, at, at, out);
+}
+
+size_t convert_name_decoding(const char* bytes, size_t length, char* out) {
+    return convert_from(reinterpret_cast<const unsigned char*>(bytes), length, 0, 0, out);
 }
 
 std::string name_to_cp437(const char* bytes, size_t length) {

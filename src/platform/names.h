@@ -8,3 +8,7 @@ inline constexpr size_t name_capacity = 255;
 // Writes at most name_capacity characters and a terminating zero to out
 // (name_capacity + 1 bytes); returns the number of characters written.
 size_t convert_name(const char* bytes, size_t length, char* out);
+
+// The same, decoding every character (no shortcut for plain ASCII): the
+// reference the shortcut is tested against.
+size_t convert_name_decoding(const char* bytes, size_t length, char* out);

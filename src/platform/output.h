@@ -18,6 +18,17 @@ struct Output {
         if (data.size() >= flush_size && fd >= 0) flush();
     }
     void put_number(int value);
+    // Room for up to max bytes at the end of data, to be written in place;
+    // keep_to(end) then keeps what was written before end.
+    char* room(size_t max) {
+        size_t at = data.size();
+        data.resize(at + max);
+        return data.data() + at;
+    }
+    void keep_to(const char* end) {
+        data.resize(static_cast<size_t>(end - data.data()));
+        if (data.size() >= flush_size && fd >= 0) flush();
+    }
     // Writes what is held; bytes that cannot be written are dropped.
     void flush();
 

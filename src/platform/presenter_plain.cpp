@@ -2,6 +2,7 @@
 // model column, so moves and carriage returns overwrite; a line feed writes
 // it with its trailing blanks cut.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/presenters.h"
 
@@ -19,11 +20,9 @@ bool PlainPresenter::row_holds_text() const {
 void PlainPresenter::write_row() {
     int n = used_;
     while (n > 0 && (line_[static_cast<size_t>(n - 1)] == ' ' || line_[static_cast<size_t>(n - 1)] == 0)) n--;
-    for (int k = 0; k < n; k++) {
-        unsigned char c = line_[static_cast<size_t>(k)];
-        out_->put(glyphs_->bytes[c], glyphs_->length[c]);
-    }
-    out_->put('\n');
+    char* end = encode_glyphs(*glyphs_, line_.data(), static_cast<size_t>(n), out_->room(4 * static_cast<size_t>(n) + 1));
+    *end++ = '\n';
+    out_->keep_to(end);
     std::fill(line_.begin(), line_.begin() + used_, ' ');
     used_ = 0;
 }
@@ -31,6 +30,12 @@ void PlainPresenter::write_row() {
 void PlainPresenter::draw(int column, int, unsigned char ch, unsigned char) {
     line_[static_cast<size_t>(column - 1)] = ch;
     if (column > used_) used_ = column;
+}
+
+void PlainPresenter::draw_run(int column, int, const unsigned char* chars, size_t count, unsigned char) {
+    std::memcpy(line_.data() + (column - 1), chars, count);
+    int end = column - 1 + static_cast<int>(count);
+    if (end > used_) used_ = end;
 }
 
 void PlainPresenter::line_feed(int, int row) {

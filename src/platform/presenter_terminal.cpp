@@ -70,6 +70,13 @@ void TerminalPresenter::draw(int column, int, unsigned char ch, unsigned char at
     term_column_ = column + 1;
 }
 
+void TerminalPresenter::draw_run(int column, int, const unsigned char* chars, size_t count, unsigned char attr) {
+    sync_column(column);
+    send_attr(attr);
+    out_->keep_to(encode_glyphs(*glyphs_, chars, count, out_->room(4 * count)));
+    term_column_ = column + static_cast<int>(count);
+}
+
 void TerminalPresenter::wrap(int row) {
     // The terminal would wait for the next character; the model has moved on.
     match_background();

@@ -12,6 +12,7 @@ struct TerminalPresenter : Presenter {
     TerminalPresenter(Output* out, const Glyphs* glyphs, bool colour);
 
     void draw(int column, int row, unsigned char ch, unsigned char attr) override;
+    void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) override;
     void line_feed(int column, int row) override;
     void carriage_return(int row) override;
     void wrap(int row) override;
@@ -44,6 +45,7 @@ struct PlainPresenter : Presenter {
     PlainPresenter(Output* out, const Glyphs* glyphs, int width);
 
     void draw(int column, int row, unsigned char ch, unsigned char attr) override;
+    void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) override;
     void line_feed(int column, int row) override;
     void carriage_return(int row) override;
     void wrap(int row) override;
