@@ -76,8 +76,9 @@ void read_extension_texts(SettingsFile* file) {
 
 }  // namespace
 
-int load_settings() {
-    std::string path = search_path(settings_file_name);
+int load_settings() { return load_settings_from(search_path(settings_file_name)); }
+
+int load_settings_from(const std::string& path) {
     SettingsFile* file = path.empty() ? nullptr : settings_open_read(path.c_str());
     if (!file) {
         config.config_path.clear();
@@ -107,7 +108,13 @@ void save_settings() {
         int v = *fields[k].value;
         settings_write_byte(file, fields[k].coding == Coding::letter ? encode_letter(v) : encode_plain(v));
     }
-    for (const auto& text : config.ext_name) settings_write_text(file, text, std::strlen(text));
+    // Each text fills its three bytes, a short one (read from a file with a
+    // zero byte or cut short) with zero bytes, so the next text stays in place.
+    for (const auto& text : config.ext_name) {
+        size_t length = strnlen(text, 3);
+        settings_write_text(file, text, length);
+        for (size_t k = length; k < 3; k++) settings_write_byte(file, 0);
+    }
     if (!settings_commit(file)) {
         write_standard_output("ERROR writing file");
         end_process(1);

@@ -40,6 +40,8 @@ inline constexpr int settings_file_size = 82;
 
 // 0: found and read, config_path set; 1: no file, config_path none.
 int load_settings();
+// The load from a path already found (empty: none), as load_settings does.
+int load_settings_from(const std::string& path);
 // Writes every stored field to config_path; ends the process with status 1
 // after "ERROR opening file" or "ERROR writing file".
 void save_settings();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -162,12 +163,33 @@ TEST_F(SettingsFile, ValuesRoundTripThroughSaveAndLoad) {
     EXPECT_STREQ(config.ext_name[0], "EXE");
 }
 
-TEST_F(SettingsFile, ZeroByteInATextEndsItAndTheSaveIsShorter) {
+// Found by fuzzing: a text ended early by a zero byte was saved short, and
+// every later text came back shifted.
+TEST_F(SettingsFile, ShortTextsKeepTheirPlaceThroughSaveAndLoad) {
+    auto bytes = default_file_bytes();
+    bytes[52 + 1] = 0;  // "E", zero, "E"
+    bytes.resize(52 + 3 * 4 + 1);  // "C" of CPP, then nothing
+    write_file(bytes);
+    ASSERT_EQ(load_settings(), 0);
+    save_settings();
+    auto saved = read_file();
+    ASSERT_EQ(saved.size(), 82u);
+    const unsigned char texts[] = "E\0\0CMDCOMTXTC\0\0";
+    EXPECT_TRUE(std::equal(texts, texts + 15, saved.begin() + 52));
+    config = Config{};
+    ASSERT_EQ(load_settings(), 0);
+    const char* const expected[10] = {"E", "CMD", "COM", "TXT", "C", "", "", "", "", ""};
+    for (int i = 0; i < 10; i++) EXPECT_STREQ(config.ext_name[i], expected[i]) << i;
+}
+
+TEST_F(SettingsFile, ZeroByteInATextEndsItAndTheSaveFillsItsPlace) {
     auto bytes = default_file_bytes();
     bytes[53] = 0;  // EXE becomes E
     write_file(bytes);
     ASSERT_EQ(load_settings(), 0);
     EXPECT_STREQ(config.ext_name[0], "E");
     save_settings();
-    EXPECT_EQ(read_file().size(), 80u);
+    auto saved = read_file();
+    EXPECT_EQ(saved.size(), 82u);
+    EXPECT_EQ(std::string(saved.begin() + 52, saved.begin() + 58), std::string("E\0\0CMD", 6));
 }
