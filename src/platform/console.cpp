@@ -29,6 +29,7 @@ Glyphs glyphs;
 std::unique_ptr<Presenter> presenter;
 bool interactive = false;
 bool initialised = false;
+void (*end_process_hook)(int status) = nullptr;
 
 bool env_set(const char* name) {
     const char* value = std::getenv(name);
@@ -90,8 +91,11 @@ void console_finish() {
     terminal_restore();
 }
 
+void set_end_process_hook(void (*hook)(int status)) { end_process_hook = hook; }
+
 void end_process(int status) {
     console_finish();
+    if (end_process_hook) end_process_hook(status);
     std::exit(status);
 }
 

@@ -22,3 +22,7 @@ void console_setup(const ConsoleSetup& setup);
 
 // Output not yet written (all of it when output_fd is -1).
 std::string& console_output_bytes();
+
+// Test seam: runs in end_process after the console is finished and before
+// the exit, so a hook that throws makes the end of the process observable.
+void set_end_process_hook(void (*hook)(int status));

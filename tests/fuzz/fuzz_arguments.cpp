@@ -1,0 +1,168 @@
+// Any argument lists (the input split at zero bytes) walked as the process
+// entry walks them, with the end of the process caught: each end has status
+// 0 or 1 and comes exactly where a switch letter calls for it; each switch
+// changes the settings it names; each path argument sets the drive by the
+// colon rule and a pattern of the argument and at most four characters.
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "fuzz_support.h"
+#include "listing/run.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace {
+
+// The fields switches change, as a model of what each letter does.
+struct Switched {
+    int columns, auto_columns, commas, clear_screen, sort_method, pause;
+    bool operator==(const Switched&) const = default;
+};
+
+Switched switched_now() {
+    return {config.columns, config.auto_columns, config.commas, config.clear_screen, config.sort_method, config.pause};
+}
+
+int toggled(int flag) { return flag != 0 ? 0 : 1; }
+
+// Applies one letter to the model; returns the exit status it ends the
+// process with, or -1 when the walk goes on.
+int model_letter(Switched* s, char c) {
+    switch (c) {
+    case ',': s->commas = toggled(s->commas); return -1;
+    case '2': case '3': case '4': case '6': s->columns = c - '0'; s->auto_columns = 0; return -1;
+    case '?': case 'H': case 'h': return 0;  // help
+    case 'A': case 'a': s->auto_columns = toggled(s->auto_columns); return -1;
+    case 'C': case 'c': s->clear_screen = 1; return -1;
+    case 'K': case 'k': return 1;  // configuration, which needs a terminal
+    case 'N': case 'n': s->sort_method = 1; return -1;
+    case 'P': case 'p': s->pause = toggled(s->pause); return -1;
+    case 'S': case 's': s->sort_method = 0; return -1;
+    case 'X': case 'x': s->sort_method = 2; return -1;
+    case 'Z': case 'z': s->sort_method = 3; return -1;
+    default: return 1;  // invalid switch
+    }
+}
+
+bool output_holds(const char* text) { return console_output_bytes().find(text) != std::string::npos; }
+
+void check_end(int expected, char letter, const ProcessEnd& end) {
+    FUZZ_CHECK(end.status == 0 || end.status == 1);
+    FUZZ_CHECK(end.status == expected);
+    if (letter == '?' || letter == 'H' || letter == 'h') {
+        FUZZ_CHECK(output_holds("SYNTAX:  QLST [switches] [path]"));
+    } else if (letter == 'K' || letter == 'k') {
+        FUZZ_CHECK(output_holds("Configuration needs a terminal."));
+    } else {
+        FUZZ_CHECK(output_holds("Invalid switch, so there."));
+    }
+}
+
+// Returns false when the switch argument ended the process.
+bool walk_switches(const std::string& argument) {
+    Switched model = switched_now();
+    int expected = -1;
+    char letter = 0;
+    for (size_t k = 1; k < argument.size() && expected < 0; k++) {
+        letter = argument[k];
+        expected = model_letter(&model, letter);
+    }
+    try {
+        apply_switches(argument.c_str());
+    } catch (const ProcessEnd& end) {
+        FUZZ_CHECK(expected >= 0);
+        check_end(expected, letter, end);
+        FUZZ_CHECK(switched_now() == model);  // the letters before it took effect
+        return false;
+    }
+    FUZZ_CHECK(expected < 0);
+    FUZZ_CHECK(switched_now() == model);
+    return true;
+}
+
+bool ends_with(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void walk_path(const std::string& argument) {
+    apply_path_argument(argument.c_str());
+    if (argument.empty()) {
+        // The current directory, completed.
+        std::string directory = current_directory();
+        FUZZ_CHECK(drive == current_disk());
+        FUZZ_CHECK(file_spec.compare(0, directory.size(), directory) == 0);
+        FUZZ_CHECK(file_spec.size() <= directory.size() + 4);
+        FUZZ_CHECK(ends_with(file_spec, "\\*.*"));
+        return;
+    }
+    if (argument.find(':') != std::string::npos) {
+        FUZZ_CHECK(drive == std::toupper(static_cast<unsigned char>(argument[0])) - 'A');
+    } else {
+        FUZZ_CHECK(drive == current_disk());
+    }
+    FUZZ_CHECK(drive != no_drive);
+    FUZZ_CHECK(file_spec.compare(0, argument.size(), argument) == 0);
+    std::string added = file_spec.substr(argument.size());
+    FUZZ_CHECK(added.size() <= 4);
+    if (argument.find('.') != std::string::npos) {
+        FUZZ_CHECK(added.empty());
+    } else {
+        FUZZ_CHECK(added == "\\*.*" || added == "*.*" || added == ".*");
+        FUZZ_CHECK(ends_with(file_spec, "*.*"));
+    }
+}
+
+// The flags before the walk: 0, 1 or values the screens never produce.
+int start_flag(uint8_t bits) {
+    static const int values[4] = {0, 1, 2, -98};
+    return values[bits & 3];
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz_catch_process_end();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    fuzz_console_in_memory();
+    apply_default_settings();
+    config.commas = start_flag(data[0]);
+    config.auto_columns = start_flag(data[0] >> 2);
+    config.pause = start_flag(data[0] >> 4);
+
+    std::vector<std::string> arguments;
+    std::string current;
+    for (size_t k = 1; k < size; k++) {
+        if (data[k] == 0) {
+            arguments.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(static_cast<char>(data[k]));
+        }
+    }
+    arguments.push_back(current);
+
+    drive = no_drive;
+    file_spec.clear();
+    std::string last_path;
+    bool any_path = false;
+    for (const std::string& argument : arguments) {
+        if (argument[0] == '/' || argument[0] == '-') {
+            if (!walk_switches(argument)) return 0;  // later arguments are never looked at
+        } else {
+            walk_path(argument);
+            any_path = true;
+            last_path = file_spec;
+        }
+    }
+    // The last path argument wins; without one the drive is still undecided.
+    FUZZ_CHECK(any_path ? file_spec == last_path : drive == no_drive);
+    return 0;
+}
