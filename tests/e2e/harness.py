@@ -209,7 +209,7 @@ class Session:
                     pass
                 break
         else:
-            self.proc.kill()
+            self._kill()
             raise AssertionError("qlst did not end:\n" + self.text())
         self.mode_after = termios.tcgetattr(self.slave)
         return self.proc.returncode
@@ -236,10 +236,27 @@ class Session:
         """Sends sig to qlst (not to faketime in front of it)."""
         os.kill(self.program_pid(), sig)
 
+    def _remove_faketime_leftovers(self):
+        """A faketime ended by a signal leaves its semaphore and shared
+        memory behind, and a later faketime given the same pid fails."""
+        if not self.fake_now:
+            return
+        for name in ("sem.faketime_sem_%d", "faketime_shm_%d"):
+            try:
+                os.unlink("/dev/shm/" + name % self.proc.pid)
+            except OSError:
+                pass
+
+    def _kill(self):
+        self.proc.kill()
+        self.proc.wait()
+        self._remove_faketime_leftovers()
+
     def close(self):
         if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+            self._kill()
+        elif self.proc.returncode < 0:
+            self._remove_faketime_leftovers()
         for fd in (self.master, self.slave):
             try:
                 os.close(fd)

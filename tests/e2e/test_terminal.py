@@ -237,9 +237,7 @@ def test_hang_up_of_the_terminal_ends_the_program(cfg_dir):
         s.proc.wait(timeout=20)
         assert s.proc.returncode in (1, -signal.SIGHUP)
     finally:
-        if s.proc.poll() is None:
-            s.proc.kill()
-        os.close(s.slave)
+        s.close()
 
 
 def test_keys_are_read_from_the_terminal_when_stdin_is_a_pipe(cfg_dir):
