@@ -4,6 +4,8 @@
 // cell with a plain model of the output rules. The plain presenter writes
 // text and line feeds only; the terminal presenter writes its glyphs and
 // well-formed control sequences, and no control byte but CR, LF, BS and BEL.
+// Texts written at once give the same output bytes as written one byte
+// after the other.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -164,9 +166,11 @@ void check_terminal_output(const std::string& out, Charset charset, bool colour)
     check_glyph_bytes(text, charset);
 }
 
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// Runs the input's operations and gives the output bytes. one_by_one sends
+// texts through the output rules byte by byte, the reference for the
+// model's runs of characters.
+std::string run(const uint8_t* data, size_t size, bool one_by_one) {
     Input in{data, size};
     int width = in.byte();
     int height = in.byte() % 64;
@@ -177,15 +181,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_console_in_memory(kind, width, height, charset, colour);
     Shadow shadow(width > 0 ? width : 1, height > 0 ? height : 1);
     check_model(shadow);
+    auto write = [&](const std::string& text) {
+        if (one_by_one) {
+            console_model_write_each(text.data(), text.size());
+        } else {
+            write_text(text.c_str());
+        }
+        shadow.write(text);
+    };
 
     for (int ops = 0; in.more() && ops < 4096; ops++) {
         switch (in.byte() % 9) {
-        case 0: {
-            std::string text = in.text();
-            write_text(text.c_str());
-            shadow.write(text);
+        case 0:
+            write(in.text());
             break;
-        }
         case 1: {
             int c = in.word();
             write_char(c);
@@ -228,10 +237,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // A formatted write longer than its first buffer.
             int field = (in.byte() | (in.byte() << 8)) % 1024;
             int value = in.word();
-            write_formatted("%*d", field, value);
             std::string digits = std::to_string(value);
             if (static_cast<int>(digits.size()) < field) digits.insert(0, static_cast<size_t>(field) - digits.size(), ' ');
-            shadow.write(digits);
+            if (one_by_one) {
+                write(digits);
+            } else {
+                write_formatted("%*d", field, value);
+                shadow.write(digits);
+            }
             break;
         }
         }
@@ -240,11 +253,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_cells(shadow);
 
     console_finish();
-    const std::string& out = console_output_bytes();
+    std::string output = console_output_bytes();
     if (kind == PresenterKind::plain) {
-        check_plain_output(out, charset);
+        check_plain_output(output, charset);
     } else {
-        check_terminal_output(out, charset, colour);
+        check_terminal_output(output, charset, colour);
     }
+    return output;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string at_once = run(data, size, false);
+    FUZZ_CHECK(run(data, size, true) == at_once);
     return 0;
 }

@@ -2,8 +2,10 @@
 // and a name split at the first zero byte. Matching never crashes nor
 // hangs and agrees with a plain table-driven matcher over the same
 // characters; "*" and "*.*" match every name; a name without wildcards
-// matches itself in either letter case. A converted name has at most 255
-// characters, none of them a control code, one per character of the input.
+// matches itself in either letter case; a pattern that the search takes
+// for one matching everything does match the name. A converted name has
+// at most 255 characters, none of them a control code, one per character
+// of the input.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "fuzz_support.h"
 #include "platform/files.h"
+#include "platform/name_match.h"
 #include "platform/names.h"
 #include "platform/utf8.h"
 
@@ -109,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     bool matched = name_matches(pattern.c_str(), name.c_str());
     FUZZ_CHECK(matched == reference_matches(pattern, name));
+    if (pattern_matches_everything(pattern.c_str())) FUZZ_CHECK(matched);
     FUZZ_CHECK(name_matches("*", name.c_str()));
     FUZZ_CHECK(name_matches("*.*", name.c_str()));
     // A name without wildcards is compared as a name (a single trailing dot
