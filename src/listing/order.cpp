@@ -51,24 +51,24 @@ struct SortKey {
 
 // A character as an unsigned byte whose order is that of the folded signed
 // value; the terminator becomes 128, which no other character gives.
-uint64_t key_byte(char c) { return static_cast<uint64_t>(folded(c) + 128); }
+uint64_t key_byte(char c) { return static_cast<unsigned char>(folded(c) + 128); }
 
 // The first eight bytes of primary, its terminator, secondary and its
 // terminator, in key_byte form. Comparing the whole sequences so formed
 // gives the order of the two-key comparison, so equal prefixes leave
 // only the rest to compare.
 uint64_t text_prefix(const char* primary, const char* secondary) {
-    uint64_t key = 0;
+    unsigned char bytes[8] = {};
     int used = 0;
     for (const char* text : {primary, secondary}) {
-        for (;; text++) {
-            if (used == 8) return key;
-            key = key << 8 | key_byte(*text);
-            used++;
+        for (; used < 8; text++) {
+            bytes[used++] = static_cast<unsigned char>(key_byte(*text));
             if (*text == '\0') break;
         }
     }
-    return key << (8 * (8 - used));
+    uint64_t key = 0;
+    for (unsigned char b : bytes) key = key << 8 | b;
+    return key;
 }
 
 uint64_t sort_key(const SortItem& item, int method) {
@@ -82,6 +82,8 @@ uint64_t sort_key(const SortItem& item, int method) {
 Entry* new_entry_node(const Entry& entry) {
     Entry* node = new Entry(entry);
     node->next = nullptr;
+    // The copy fills every field; cppcheck does not follow the copy constructor.
+    // cppcheck-suppress uninitStructMember
     return node;
 }
 

@@ -129,18 +129,20 @@ void write_formatted(const char* format, ...) {
     char small[512];
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int n = std::vsnprintf(small, sizeof small, format, args);
+    // The analyzer of clang 14 does not see va_start through std::vsnprintf.
+    int n = std::vsnprintf(small, sizeof small, format, args);  // NOLINT(clang-analyzer-valist.Uninitialized)
     va_end(args);
-    if (n >= 0 && static_cast<size_t>(n) < sizeof small) {
+    if (n < 0) return;
+    if (static_cast<size_t>(n) < sizeof small) {
         console_model_write(small, static_cast<size_t>(n));
-    } else if (n >= 0) {
-        std::string text(static_cast<size_t>(n) + 1, '\0');
-        std::vsnprintf(text.data(), text.size(), format, again);
-        console_model_write(text.data(), static_cast<size_t>(n));
+        return;
     }
-    va_end(again);
+    // Longer than the small buffer: format again into one of its size.
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    va_end(args);
+    console_model_write(text.data(), static_cast<size_t>(n));
 }
 
 void clear_window() { console_model_clear(); }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -53,7 +54,8 @@ bool resolve_target(const std::string& path, std::string* target) {
         if (length < 0) return false;
         if (static_cast<size_t>(length) >= link.size()) continue;  // grew meanwhile: read again
         link.resize(static_cast<size_t>(length));
-        current = link[0] == '/' ? link : directory_of(current) + "/" + link;
+        if (link[0] != '/') link = directory_of(current).append("/").append(link);
+        current = std::move(link);
     }
     return false;
 }

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Static checks: clang-format (the tree must be formatted), clang-tidy with
+# the checks of .clang-tidy, and cppcheck. Fails on any finding.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+packages=(clang-format clang-tidy cppcheck)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+mapfile -t sources < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'bench/*.cpp')
+echo "clang-format: ${#sources[@]} files"
+clang-format --dry-run --Werror "${sources[@]}"
+cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DQLST_TESTS=OFF >/dev/null
+cmake --build build-lint -j "$(nproc)" >/dev/null
+mapfile -t units < <(git ls-files 'src/*.cpp' 'tools/*.cpp')
+echo "clang-tidy: ${#units[@]} files"
+printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p build-lint --quiet
+echo "cppcheck"
+cppcheck --enable=warning,performance,portability --inline-suppr --error-exitcode=1 \
+  --std=c++20 -I src --quiet src tools
+echo "lint ok"
