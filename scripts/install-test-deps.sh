@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, only the packages that are missing.
+# Installs the Debian packages given, or by default what the build and the
+# tests need; only the packages that are missing.
 set -euo pipefail
 packages=(cmake g++ googletest libgtest-dev python3-pyte python3-pytest faketime clang-14 libclang-rt-14-dev)
+[ $# -eq 0 ] || packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

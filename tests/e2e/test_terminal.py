@@ -13,6 +13,7 @@ import time
 
 import pytest
 
+from fault_util import JOB_PARENT
 from harness import Session, _run_env, base_env, command, run_pipe, run_pty, write_cfg
 
 SGR = re.compile(rb"\x1b\[[0-9;]*m")
@@ -139,31 +140,6 @@ def test_ctrl_c_key_ends_the_program(cfg_dir):
         assert s.mode_after == s.mode_before
 
 
-# A job-control parent: qlst runs in its own process group, in the
-# foreground of the terminal, below a parent of the same session, as under a
-# shell, so that a stop signal really stops it. The parent writes qlst's pid
-# to the file named by its first argument and waits for qlst to end.
-JOB_PARENT = """
-import os, signal, sys
-pid_file, cmd = sys.argv[1], sys.argv[2:]
-pid = os.fork()
-if pid == 0:
-    os.setpgid(0, 0)
-    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
-    os.tcsetpgrp(0, os.getpid())
-    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
-    os.execvpe(cmd[0], cmd, os.environ)
-os.setpgid(pid, pid)
-with open(pid_file + ".tmp", "w") as f:
-    f.write(str(pid))
-os.rename(pid_file + ".tmp", pid_file)
-while True:
-    _, status = os.waitpid(pid, 0)
-    if os.WIFEXITED(status):
-        sys.exit(os.WEXITSTATUS(status))
-    if os.WIFSIGNALED(status):
-        sys.exit(128 + os.WTERMSIG(status))
-"""
 
 
 def _process_state(pid):
