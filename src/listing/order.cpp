@@ -4,6 +4,7 @@
 // records in an array rather than linked nodes, so that it does not chase
 // links across the heap.
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,34 @@ uint64_t sort_key(const SortItem& item, int method) {
     return text_prefix(item.ext, item.name);
 }
 
+// A stable sort of the records by key: a counting pass per key byte, the
+// lowest first; a byte that every key shares needs no pass. Linear in the
+// records, with no comparison to mispredict.
+void sort_by_key(std::vector<SortKey>& keys) {
+    size_t count = keys.size();
+    if (count < 2) return;
+    std::vector<size_t> starts(8 * 256, 0);
+    for (const SortKey& record : keys) {
+        for (int b = 0; b < 8; b++) starts[static_cast<size_t>(b) * 256 + ((record.key >> (8 * b)) & 0xFF)]++;
+    }
+    std::vector<SortKey> other(count);
+    SortKey* from = keys.data();
+    SortKey* to = other.data();
+    for (int b = 0; b < 8; b++) {
+        size_t* start = starts.data() + static_cast<size_t>(b) * 256;
+        if (start[(from[0].key >> (8 * b)) & 0xFF] == count) continue;
+        size_t offset = 0;
+        for (int digit = 0; digit < 256; digit++) {
+            size_t n = start[digit];
+            start[digit] = offset;
+            offset += n;
+        }
+        for (size_t k = 0; k < count; k++) to[start[(from[k].key >> (8 * b)) & 0xFF]++] = from[k];
+        std::swap(from, to);
+    }
+    if (from != keys.data()) std::copy(from, from + count, keys.data());
+}
+
 }  // namespace
 
 Entry* new_entry_node(const Entry& entry) {
@@ -134,14 +163,23 @@ std::vector<uint32_t> sorted_order(const SortItem* items, size_t count, int meth
     // extensions, so those come out last-found first: a stable sort of the
     // reversed order. Behind equal sizes, so those keep discovery order.
     if (method != 3) std::reverse(keys.begin(), keys.end());
-    int which = method == 1 ? 1 : 0;
-    std::stable_sort(keys.begin(), keys.end(), [items, method, which](const SortKey& a, const SortKey& b) {
-        if (a.key != b.key) return a.key < b.key;
-        if (method == 3) return false;
-        const SortItem& x = items[a.index];
-        const SortItem& y = items[b.index];
-        return compare_two_keys(x.name, y.name, x.ext, y.ext, which) < 0;
-    });
+    sort_by_key(keys);
+    // Equal sizes are equal; equal text keys are told apart by the whole
+    // texts, in a stable sort of each run of them.
+    if (method != 3) {
+        int which = method == 1 ? 1 : 0;
+        auto before = [items, which](const SortKey& a, const SortKey& b) {
+            const SortItem& x = items[a.index];
+            const SortItem& y = items[b.index];
+            return compare_two_keys(x.name, y.name, x.ext, y.ext, which) < 0;
+        };
+        for (size_t start = 0; start < count;) {
+            size_t end = start + 1;
+            while (end < count && keys[end].key == keys[start].key) end++;
+            if (end - start > 1) std::stable_sort(keys.begin() + static_cast<ptrdiff_t>(start), keys.begin() + static_cast<ptrdiff_t>(end), before);
+            start = end;
+        }
+    }
     for (size_t k = 0; k < count; k++) order[k] = keys[k].index;
     return order;
 }

@@ -14,6 +14,7 @@
 #include "listing/scan.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 
 int drive = no_drive;
 std::string file_spec;
@@ -168,6 +169,7 @@ namespace {
 }  // namespace
 
 void process_entry(int argc, char** argv) {
+    memory_setup();
     console_init();
     try {
         walk_and_run(argc, argv);

@@ -48,6 +48,22 @@ void screen_size(int* width, int* height) {
 
 void finish_at_exit() { console_finish(); }
 
+// The end of the process once the console is finished. What is left then
+// is memory and descriptors, which the system takes back at once, and C
+// streams, which are flushed here. Ending without the destructors of the
+// static objects spares the frees of a heap that held every entry (the
+// allocator's merging of its free blocks alone takes milliseconds at
+// 100,000 entries). A build with the leak checker ends normally, so that
+// the check at exit still runs.
+[[noreturn]] void exit_now(int status) {
+#if defined(__SANITIZE_ADDRESS__)
+    std::exit(status);
+#else
+    std::fflush(nullptr);
+    ::_exit(status);
+#endif
+}
+
 }  // namespace
 
 void console_setup(const ConsoleSetup& setup) {
@@ -96,7 +112,7 @@ void set_end_process_hook(void (*hook)(int status)) { end_process_hook = hook; }
 void end_process(int status) {
     console_finish();
     if (end_process_hook) end_process_hook(status);
-    std::exit(status);
+    exit_now(status);
 }
 
 void set_text_colour(int c) {

@@ -3,6 +3,7 @@
 #include "platform/console_model.h"
 
 #include <algorithm>
+#include <cstring>
 
 ConsoleModel console;
 
@@ -18,7 +19,14 @@ Cell* row_cells(int row) {
 void scroll_up() {
     console.top = (console.top + 1) % console.height;
     Cell* bottom = row_cells(console.height);
-    std::fill(bottom, bottom + console.width, Cell{' ', console.attr});
+    // One blank, then copies of what is filled: a row in a few copies.
+    bottom[0] = Cell{' ', console.attr};
+    size_t width = static_cast<size_t>(console.width);
+    for (size_t filled = 1; filled < width;) {
+        size_t n = std::min(filled, width - filled);
+        std::memcpy(bottom + filled, bottom, n * sizeof(Cell));
+        filled += n;
+    }
 }
 
 void next_row() {
@@ -67,13 +75,18 @@ void put(unsigned char c) {
 
 bool drawn_plainly(unsigned char c) { return c != 7 && c != 8 && c != 10 && c != 13; }
 
-// Characters that all stay before the last column: their cells, one event
-// and the cursor, with no wrap to consider.
-void draw_run(const unsigned char* chars, size_t count) {
+// The plainly drawn characters from chars on, at most room of them, so
+// that all stay before the last column: their cells, one event and the
+// cursor, with no wrap to consider. Returns how many there were.
+size_t draw_run(const unsigned char* chars, size_t room) {
     Cell* cells = row_cells(console.row) + (console.column - 1);
-    for (size_t k = 0; k < count; k++) cells[k] = Cell{chars[k], console.attr};
-    if (console.presenter) console.presenter->draw_run(console.column, console.row, chars, count, console.attr);
+    unsigned char attr = console.attr;
+    size_t count = 0;
+    for (; count < room && drawn_plainly(chars[count]); count++) cells[count] = Cell{chars[count], attr};
+    if (count == 0) return 0;
+    if (console.presenter) console.presenter->draw_run(console.column, console.row, chars, count, attr);
     console.column += static_cast<int>(count);
+    return count;
 }
 
 }  // namespace
@@ -105,13 +118,10 @@ void console_model_write(const char* text, size_t length) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     size_t k = 0;
     while (k < length) {
-        size_t room = static_cast<size_t>(console.width - console.column);
-        size_t end = length - k < room ? length : k + room;
-        size_t run = k;
-        while (run < end && drawn_plainly(bytes[run])) run++;
-        if (run > k) {
-            draw_run(bytes + k, run - k);
-            k = run;
+        size_t room = std::min(length - k, static_cast<size_t>(console.width - console.column));
+        size_t run = draw_run(bytes + k, room);
+        if (run > 0) {
+            k += run;
         } else {
             put(bytes[k++]);
         }

@@ -8,13 +8,18 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "listing/entry.h"
 #include "platform/charset.h"
+#include "platform/console.h"
 #include "platform/console_model.h"
+#include "platform/console_setup.h"
 #include "platform/file_time.h"
 #include "platform/files.h"
 #include "platform/name_match.h"
@@ -246,6 +251,84 @@ TEST(FastPaths, RunsInTheConsoleModelAreCharactersOneByOne) {
             }
             EXPECT_EQ(runs.column, each.column);
             EXPECT_EQ(runs.row, each.row);
+        }
+    }
+}
+
+TEST(FastPathsDeathTest, EndingTheProcessFlushesTheConsoleAndTheStreams) {
+    char console_path[] = "/tmp/qlst-end-console-XXXXXX";
+    char stream_path[] = "/tmp/qlst-end-stream-XXXXXX";
+    int console_fd = mkstemp(console_path);
+    int stream_fd = mkstemp(stream_path);
+    ASSERT_GE(console_fd, 0);
+    ASSERT_GE(stream_fd, 0);
+    close(stream_fd);
+    EXPECT_EXIT(
+        {
+            ConsoleSetup setup;
+            setup.kind = PresenterKind::plain;
+            setup.width = 20;
+            setup.height = 5;
+            setup.output_fd = console_fd;
+            console_setup(setup);
+            write_text("held in the console");
+            FILE* stream = std::fopen(stream_path, "w");
+            std::fputs("held in a stream", stream);
+            end_process(7);
+        },
+        testing::ExitedWithCode(7), "");
+    auto contents = [](const char* path) {
+        std::string text;
+        if (FILE* f = std::fopen(path, "r")) {
+            char buffer[256];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+            std::fclose(f);
+        }
+        return text;
+    };
+    EXPECT_EQ(contents(console_path), "held in the console\n");
+    EXPECT_EQ(contents(stream_path), "held in a stream");
+    close(console_fd);
+    unlink(console_path);
+    unlink(stream_path);
+}
+
+TEST(FastPaths, SortByKeyBytesIsTheStableSortOfTheComparison) {
+    std::mt19937 random(5);
+    const char letters[] = "aAbBzZ_ 1~\x80\xE1.";
+    const char* const exts[] = {"", "C", "c", "TXT", "txt", "Tx", "\x82" "A", "EXE", "   "};
+    std::vector<std::string> names;
+    std::vector<const char*> ext_of;
+    std::vector<int64_t> sizes;
+    for (int k = 0; k < 30000; k++) {
+        std::string name;
+        if (k > 0 && random() % 4 == 0) {
+            name = names[random() % names.size()];  // equal, or equal but for letter case
+            for (char& c : name) if (random() % 2 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        } else {
+            if (random() % 3 == 0) name = std::string("sharedprefix").substr(0, 4 + random() % 9);
+            for (unsigned n = 1 + random() % 5; n > 0; n--) name += letters[random() % (sizeof letters - 1)];
+        }
+        names.push_back(name);
+        ext_of.push_back(exts[random() % std::size(exts)]);
+        int64_t size = static_cast<int64_t>(random() % 50) - 5;
+        if (random() % 8 == 0) size = static_cast<int64_t>(random()) << (random() % 32);
+        sizes.push_back(size);
+    }
+    std::vector<SortItem> items;
+    for (size_t k = 0; k < names.size(); k++) items.push_back({names[k].c_str(), ext_of[k], sizes[k]});
+    for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{40}, size_t{1000}, items.size()}) {
+        for (int method : {1, 2, 3}) {
+            // The order by the comparison alone: text orders put later finds
+            // first among equals, sizes keep the order found.
+            std::vector<uint32_t> expected(count);
+            for (size_t k = 0; k < count; k++) expected[k] = static_cast<uint32_t>(method == 3 ? k : count - 1 - k);
+            std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
+                if (method == 3) return items[a].size < items[b].size;
+                return compare_two_keys(items[a].name, items[b].name, items[a].ext, items[b].ext, method == 1 ? 1 : 0) < 0;
+            });
+            EXPECT_EQ(sorted_order(items.data(), count, method), expected) << "count " << count << " method " << method;
         }
     }
 }
