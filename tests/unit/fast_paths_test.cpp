@@ -7,10 +7,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,7 +41,10 @@ struct Zone {
         tzset();
     }
     ~Zone() {
-        if (had) setenv("TZ", previous.c_str(), 1); else unsetenv("TZ");
+        if (had)
+            setenv("TZ", previous.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 };
@@ -77,7 +80,9 @@ std::vector<int64_t> around(int64_t instant) {
     return times;
 }
 
-bool zone_installed(const char* name) { return access((std::string("/usr/share/zoneinfo/") + name).c_str(), R_OK) == 0; }
+bool zone_installed(const char* name) {
+    return access((std::string("/usr/share/zoneinfo/") + name).c_str(), R_OK) == 0;
+}
 
 }  // namespace
 
@@ -94,11 +99,11 @@ TEST(FastPaths, FileTimeCacheIsLocaltimeAcrossOffsetChanges) {
         // falls inside a UTC quarter hour nowhere, but the offsets differ.
         {"Australia/Adelaide", {1617467400, 1633192200, 4354819200LL - 37800}},
         {"Asia/Kolkata", {1609439400, 1625077800}},
-        {"Asia/Kathmandu", {504901800, 1700000000}},                  // +5:30 to +5:45 in 1986
-        {"Australia/Lord_Howe", {1617463800, 1633188600}},            // a half hour of summer time
-        {"America/St_Johns", {1289097060, 1300000000}},               // changes at 0:01 local, inside a quarter hour
-        {"EST5EDT,M3.2.0,M11.1.0", {1615705200, 1636264800}},         // a rule string
-        {"XYZ-1:00:30", {1700000000, 315532800 - 3630}},              // an offset with seconds: days start mid-span
+        {"Asia/Kathmandu", {504901800, 1700000000}},           // +5:30 to +5:45 in 1986
+        {"Australia/Lord_Howe", {1617463800, 1633188600}},     // a half hour of summer time
+        {"America/St_Johns", {1289097060, 1300000000}},        // changes at 0:01 local, inside a quarter hour
+        {"EST5EDT,M3.2.0,M11.1.0", {1615705200, 1636264800}},  // a rule string
+        {"XYZ-1:00:30", {1700000000, 315532800 - 3630}},       // an offset with seconds: days start mid-span
     };
     for (const Case& c : cases) {
         Zone zone(c.tz);
@@ -116,17 +121,32 @@ TEST(FastPaths, FileTimeCacheStepsAsideForLeapSecondsAndOutOfRange) {
         EXPECT_FALSE(expect_same_times("right/Europe/Berlin", around(1483228826)));  // 2016-12-31 23:59:60 UTC
     }
     Zone zone("Europe/Berlin");
-    std::vector<int64_t> extremes = {INT64_MIN, INT64_MIN + 1, -100000000000000LL, -1, 0, 1,
-                                     100000000000000LL, INT64_MAX - 1, INT64_MAX};
+    std::vector<int64_t> extremes = {INT64_MIN, INT64_MIN + 1,     -100000000000000LL, -1,       0,
+                                     1,         100000000000000LL, INT64_MAX - 1,      INT64_MAX};
     for (int64_t t : std::vector<int64_t>(extremes)) extremes.push_back(t);  // each twice: the second is a cache hit
     expect_same_times("Europe/Berlin", extremes);
 }
 
 TEST(FastPaths, AsciiNamesAreConvertedAsDecodingWould) {
     std::vector<std::string> names = {
-        "", "a", "plain.txt", "a\x1b[2Jb", "\x01\x1f\x7f", "tab\there", "caf\xC3\xA9", "\xC3\xA9" "abc",
-        "abc\xFF", "\xE2\x82\xAC", "bad\xC3", "x\xF0\x9F\x98\x80y", std::string(255, 'n'), std::string(256, 'n'),
-        std::string(300, 'n'), std::string(254, 'n') + "\xC3\xA9", std::string(255, 'n') + "\xC3\xA9",
+        "",
+        "a",
+        "plain.txt",
+        "a\x1b[2Jb",
+        "\x01\x1f\x7f",
+        "tab\there",
+        "caf\xC3\xA9",
+        "\xC3\xA9"
+        "abc",
+        "abc\xFF",
+        "\xE2\x82\xAC",
+        "bad\xC3",
+        "x\xF0\x9F\x98\x80y",
+        std::string(255, 'n'),
+        std::string(256, 'n'),
+        std::string(300, 'n'),
+        std::string(254, 'n') + "\xC3\xA9",
+        std::string(255, 'n') + "\xC3\xA9",
         std::string("nul\0in", 6),
     };
     std::mt19937 random(7);
@@ -153,14 +173,31 @@ TEST(FastPaths, AsciiNamesAreConvertedAsDecodingWould) {
 
 TEST(FastPaths, PatternsThatMatchEverything) {
     const std::vector<std::string> names = {
-        "", ".", "..", "a", "A.TXT", "a.b.c", "README", "trailing.", ".hidden", "\xFF", "\xC3\xA9",
-        "*", "?", "x.exe", std::string(255, 'a'), std::string(200, 'a') + ".txt",
+        "",
+        ".",
+        "..",
+        "a",
+        "A.TXT",
+        "a.b.c",
+        "README",
+        "trailing.",
+        ".hidden",
+        "\xFF",
+        "\xC3\xA9",
+        "*",
+        "?",
+        "x.exe",
+        std::string(255, 'a'),
+        std::string(200, 'a') + ".txt",
     };
-    struct Case { const char* pattern; bool everything; };
+    struct Case {
+        const char* pattern;
+        bool everything;
+    };
     const Case cases[] = {
-        {"*", true}, {"**", true}, {"*.*", true}, {"**.*", true}, {"***.*", true},
-        {"", false}, {".*", false}, {"*.", false}, {"*.**", false}, {"*.*.*", false}, {"?*", false},
-        {"*?", false}, {"a*", false}, {"*a", false}, {"*.?", false}, {"?", false}, {".", false},
+        {"*", true},   {"**", true},  {"*.*", true},   {"**.*", true},   {"***.*", true}, {"", false},
+        {".*", false}, {"*.", false}, {"*.**", false}, {"*.*.*", false}, {"?*", false},   {"*?", false},
+        {"a*", false}, {"*a", false}, {"*.?", false},  {"?", false},     {".", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pattern_matches_everything(c.pattern), c.everything) << c.pattern;
@@ -208,7 +245,9 @@ Written write_through(bool terminal, int width, int height, const std::vector<st
     console_model_reset(width, height, presenter);
     for (size_t k = 0; k < pieces.size(); k++) {
         console.attr = static_cast<unsigned char>(k * 37);
-        if (k % 7 == 3) console_model_move(1 + static_cast<int>(k % static_cast<size_t>(width)), 1 + static_cast<int>(k % static_cast<size_t>(height)));
+        if (k % 7 == 3)
+            console_model_move(1 + static_cast<int>(k % static_cast<size_t>(width)),
+                               1 + static_cast<int>(k % static_cast<size_t>(height)));
         if (by_runs) {
             console_model_write(pieces[k].data(), pieces[k].size());
         } else {
@@ -232,9 +271,13 @@ TEST(FastPaths, RunsInTheConsoleModelAreCharactersOneByOne) {
     const std::string alphabet(alphabet_bytes, sizeof alphabet_bytes);
     for (bool terminal : {true, false}) {
         for (int width : {1, 2, 5, 12, 80}) {
-            std::vector<std::string> pieces = {"", "x", std::string(static_cast<size_t>(width) - 1, 'a'),
+            std::vector<std::string> pieces = {"",
+                                               "x",
+                                               std::string(static_cast<size_t>(width) - 1, 'a'),
                                                std::string(static_cast<size_t>(width), 'b'),
-                                               std::string(static_cast<size_t>(width) + 1, 'c'), "\n\r", "ab\bcd\rq\x07z"};
+                                               std::string(static_cast<size_t>(width) + 1, 'c'),
+                                               "\n\r",
+                                               "ab\bcd\rq\x07z"};
             for (int k = 0; k < 300; k++) {
                 std::string piece;
                 size_t length = random() % (3 * static_cast<size_t>(width) + 2);
@@ -297,7 +340,16 @@ TEST(FastPathsDeathTest, EndingTheProcessFlushesTheConsoleAndTheStreams) {
 TEST(FastPaths, SortByKeyBytesIsTheStableSortOfTheComparison) {
     std::mt19937 random(5);
     const char letters[] = "aAbBzZ_ 1~\x80\xE1.";
-    const char* const exts[] = {"", "C", "c", "TXT", "txt", "Tx", "\x82" "A", "EXE", "   "};
+    const char* const exts[] = {"",
+                                "C",
+                                "c",
+                                "TXT",
+                                "txt",
+                                "Tx",
+                                "\x82"
+                                "A",
+                                "EXE",
+                                "   "};
     std::vector<std::string> names;
     std::vector<const char*> ext_of;
     std::vector<int64_t> sizes;
@@ -305,7 +357,8 @@ TEST(FastPaths, SortByKeyBytesIsTheStableSortOfTheComparison) {
         std::string name;
         if (k > 0 && random() % 4 == 0) {
             name = names[random() % names.size()];  // equal, or equal but for letter case
-            for (char& c : name) if (random() % 2 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            for (char& c : name)
+                if (random() % 2 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
         } else {
             if (random() % 3 == 0) name = std::string("sharedprefix").substr(0, 4 + random() % 9);
             for (unsigned n = 1 + random() % 5; n > 0; n--) name += letters[random() % (sizeof letters - 1)];
@@ -326,7 +379,8 @@ TEST(FastPaths, SortByKeyBytesIsTheStableSortOfTheComparison) {
             for (size_t k = 0; k < count; k++) expected[k] = static_cast<uint32_t>(method == 3 ? k : count - 1 - k);
             std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
                 if (method == 3) return items[a].size < items[b].size;
-                return compare_two_keys(items[a].name, items[b].name, items[a].ext, items[b].ext, method == 1 ? 1 : 0) < 0;
+                return compare_two_keys(items[a].name, items[b].name, items[a].ext, items[b].ext, method == 1 ? 1 : 0) <
+                       0;
             });
             EXPECT_EQ(sorted_order(items.data(), count, method), expected) << "count " << count << " method " << method;
         }
