@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     long long bytes = 0;
     while (const dirent* entry = readdir(dir)) {
         struct stat st;
-        if (fstatat(fd, entry->d_name, &st, 0) != 0 && fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (fstatat(fd, entry->d_name, &st, 0) != 0 && fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
         count++;
         bytes += st.st_size;
     }

@@ -11,7 +11,9 @@ cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DQLST_TESTS=OFF >/d
 cmake --build build-lint -j "$(nproc)" >/dev/null
 mapfile -t units < <(git ls-files 'src/*.cpp' 'tools/*.cpp')
 echo "clang-tidy: ${#units[@]} files"
-printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p build-lint --quiet
+# clang-tidy counts the warnings it left out on stderr; only findings matter.
+printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p build-lint --quiet 2>&1 |
+  { grep -v "warnings\? generated\.$" || true; }
 echo "cppcheck"
 cppcheck --enable=warning,performance,portability --inline-suppr --error-exitcode=1 \
   --std=c++20 -I src --quiet src tools

@@ -87,8 +87,11 @@ void run_colour_screen() {
     bool leave = false;
     while (!leave) {
         switch (read_key()) {
-        case 13: case 32: leave = current_item == return_item; break;
-        case 27: case 'Q': case 'q': leave = true; break;
+        case 13:
+        case 32: leave = current_item == return_item; break;
+        case 27:
+        case 'Q':
+        case 'q': leave = true; break;
         case KEY_UP: move_to(current_item == 0 ? item_count - 1 : current_item - 1); break;
         case KEY_DOWN: move_to(current_item == item_count - 1 ? 0 : current_item + 1); break;
         case KEY_RIGHT: step_colour(current_item, ColourStep::fg_up); break;

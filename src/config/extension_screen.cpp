@@ -92,14 +92,17 @@ void run_extension_screen() {
     bool leave = false;
     while (!leave) {
         switch (read_key()) {
-        case 13: case 32:
+        case 13:
+        case 32:
             if (current_item == return_item) {
                 leave = true;
             } else {
                 edit_extension(current_item);
             }
             break;
-        case 27: case 'Q': case 'q': leave = true; break;
+        case 27:
+        case 'Q':
+        case 'q': leave = true; break;
         case KEY_UP: move_to(current_item == 0 ? item_count - 1 : current_item - 1); break;
         case KEY_DOWN: move_to(current_item == item_count - 1 ? 0 : current_item + 1); break;
         case KEY_RIGHT: step_extension_colour(current_item, ColourStep::fg_up); break;

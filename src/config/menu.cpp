@@ -176,7 +176,9 @@ int threshold_value(const char* text) {
 void apply_colour_step(ColourPair* pair, ColourStep step) {
     // Unsigned arithmetic: the stored number has no limit, and INT_MAX + 1
     // wraps instead of overflowing.
-    auto step_by = [](int& v, int delta) { v = static_cast<int>(static_cast<unsigned>(v) + static_cast<unsigned>(delta)); };
+    auto step_by = [](int& v, int delta) {
+        v = static_cast<int>(static_cast<unsigned>(v) + static_cast<unsigned>(delta));
+    };
     switch (step) {
     case ColourStep::fg_up: step_by(pair->foreground, 1); break;
     case ColourStep::fg_down: step_by(pair->foreground, -1); break;
@@ -211,14 +213,19 @@ void paint_menu_item(int item, int highlighted) {
 
 int menu_item_action(int item) {
     switch (item) {
-    case 0: case 1: case 2: case 3: {
+    case 0:
+    case 1:
+    case 2:
+    case 3: {
         int* flag = flag_field(item);
         *flag = *flag != 0 ? 0 : 1;
         break;
     }
     case 4: config.columns = next_columns(config.columns); break;
     case 5: config.sort_method = next_sort_method(config.sort_method); break;
-    case 6: case 7: case 8: read_threshold(item); break;
+    case 6:
+    case 7:
+    case 8: read_threshold(item); break;
     case 9:
         run_colour_screen();
         console_on_continue(redraw_menu);
@@ -229,9 +236,7 @@ int menu_item_action(int item) {
         console_on_continue(redraw_menu);
         draw_menu_screen();
         break;
-    case 11:
-        save_settings();
-        return saved;
+    case 11: save_settings(); return saved;
     case 12: return leave_unsaved;
     default: return stay;
     }
@@ -253,8 +258,11 @@ void run_configuration() {
     while (result == stay) {
         int key = read_key();
         switch (key) {
-        case 13: case 32: result = menu_item_action(current_item); break;
-        case 27: case 'Q': case 'q':
+        case 13:
+        case 32: result = menu_item_action(current_item); break;
+        case 27:
+        case 'Q':
+        case 'q':
             save_settings();
             result = saved;
             break;

@@ -49,6 +49,6 @@ void apply_default_settings();
 
 // The two byte codings of the file.
 int encode_letter(int value);
-int decode_letter(int byte);   // byte -1 (end of file) gives -98
+int decode_letter(int byte);  // byte -1 (end of file) gives -98
 int encode_plain(int value);
 int decode_plain(int byte);

@@ -8,12 +8,12 @@
 #include "platform/console.h"
 
 struct Entry {
-    std::string name;        // the found name up to its last dot, kept whole
-    char ext[4];             // up to 3 characters
-    char size_text[24];      // " <DIR>" or the size
-    char attr_text[5];       // A H R S or blanks
-    char date_text[9];       // mm-dd-yy
-    char time_text[6];       // hh:mm
+    std::string name;    // the found name up to its last dot, kept whole
+    char ext[4];         // up to 3 characters
+    char size_text[24];  // " <DIR>" or the size
+    char attr_text[5];   // A H R S or blanks
+    char date_text[9];   // mm-dd-yy
+    char time_text[6];   // hh:mm
     ColourPair name_colour;
     ColourPair size_text_colour;
     int64_t size;

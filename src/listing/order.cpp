@@ -176,7 +176,9 @@ std::vector<uint32_t> sorted_order(const SortItem* items, size_t count, int meth
         for (size_t start = 0; start < count;) {
             size_t end = start + 1;
             while (end < count && keys[end].key == keys[start].key) end++;
-            if (end - start > 1) std::stable_sort(keys.begin() + static_cast<ptrdiff_t>(start), keys.begin() + static_cast<ptrdiff_t>(end), before);
+            if (end - start > 1)
+                std::stable_sort(keys.begin() + static_cast<ptrdiff_t>(start),
+                                 keys.begin() + static_cast<ptrdiff_t>(end), before);
             start = end;
         }
     }

@@ -124,11 +124,16 @@ void write_frame(int columns, bool top) {
     for (int column = 1; column <= frame_width; column++) {
         int k = column - lead;
         char c;
-        if (k < 1) c = ' ';
-        else if (k <= 4) c = "\xFA \xFA\xFA"[k - 1];
-        else if (column > frame_width - 4) c = "\xFA\xFA \xFA"[column - (frame_width - 3)];
-        else if (column % (width + 1) == 0) c = top ? junction_top : junction_bottom;
-        else c = horizontal;
+        if (k < 1)
+            c = ' ';
+        else if (k <= 4)
+            c = "\xFA \xFA\xFA"[k - 1];
+        else if (column > frame_width - 4)
+            c = "\xFA\xFA \xFA"[column - (frame_width - 3)];
+        else if (column % (width + 1) == 0)
+            c = top ? junction_top : junction_bottom;
+        else
+            c = horizontal;
         *out++ = c;
     }
     *out++ = '\n';

@@ -42,21 +42,32 @@ void apply_switches(const char* text) {
     for (size_t k = 1; k < length; k++) {
         switch (text[k]) {
         case ',': toggle_flag(&config.commas); break;
-        case '2': case '3': case '4': case '6':
+        case '2':
+        case '3':
+        case '4':
+        case '6':
             config.columns = text[k] - '0';
             config.auto_columns = 0;
             break;
-        case '?': case 'H': case 'h':
-            show_help();
-            end_process(0);
-        case 'A': case 'a': toggle_flag(&config.auto_columns); break;
-        case 'C': case 'c': config.clear_screen = 1; break;
-        case 'K': case 'k': run_configuration();
-        case 'N': case 'n': config.sort_method = 1; break;
-        case 'P': case 'p': toggle_flag(&config.pause); break;
-        case 'S': case 's': config.sort_method = 0; break;
-        case 'X': case 'x': config.sort_method = 2; break;
-        case 'Z': case 'z': config.sort_method = 3; break;
+        case '?':
+        case 'H':
+        case 'h': show_help(); end_process(0);
+        case 'A':
+        case 'a': toggle_flag(&config.auto_columns); break;
+        case 'C':
+        case 'c': config.clear_screen = 1; break;
+        case 'K':
+        case 'k': run_configuration();
+        case 'N':
+        case 'n': config.sort_method = 1; break;
+        case 'P':
+        case 'p': toggle_flag(&config.pause); break;
+        case 'S':
+        case 's': config.sort_method = 0; break;
+        case 'X':
+        case 'x': config.sort_method = 2; break;
+        case 'Z':
+        case 'z': config.sort_method = 3; break;
         default: fail("\n\rInvalid switch, so there.\n\r");
         }
     }

@@ -18,10 +18,13 @@ bool is_control(int code) { return code < 32 || code == 127; }
 char ascii_look_alike(int code) {
     if (code >= 32 && code < 127) return static_cast<char>(code);
     switch (code) {
-    case 196: case 205: return '-';   // horizontal lines
-    case 179: case 186: return '|';   // vertical lines
-    case 250: case 249: return '.';   // centred dots
-    case 223: return '#';             // upper half block
+    case 196:
+    case 205: return '-';  // horizontal lines
+    case 179:
+    case 186: return '|';  // vertical lines
+    case 250:
+    case 249: return '.';  // centred dots
+    case 223: return '#';  // upper half block
     default: break;
     }
     // The corners and junctions of the box-drawing range.
@@ -86,9 +89,7 @@ void build_glyphs(Charset charset, Glyphs* glyphs) {
             // The raw byte, but a control byte never reaches the terminal.
             set_byte(glyphs, code, is_control(code) ? '?' : static_cast<char>(code));
             break;
-        case Charset::ascii:
-            set_byte(glyphs, code, ascii_look_alike(code));
-            break;
+        case Charset::ascii: set_byte(glyphs, code, ascii_look_alike(code)); break;
         }
     }
 }

@@ -115,13 +115,9 @@ void end_process(int status) {
     exit_now(status);
 }
 
-void set_text_colour(int c) {
-    console.attr = static_cast<unsigned char>((console.attr & 0x70) | (c & 0x8F));
-}
+void set_text_colour(int c) { console.attr = static_cast<unsigned char>((console.attr & 0x70) | (c & 0x8F)); }
 
-void set_text_background(int c) {
-    console.attr = static_cast<unsigned char>((console.attr & 0x8F) | ((c & 7) << 4));
-}
+void set_text_background(int c) { console.attr = static_cast<unsigned char>((console.attr & 0x8F) | ((c & 7) << 4)); }
 
 void set_colours(ColourPair pair) { set_colours(pair.foreground, pair.background); }
 

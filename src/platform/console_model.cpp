@@ -68,8 +68,7 @@ void put(unsigned char c) {
         console.column = 1;
         if (console.presenter) console.presenter->carriage_return(console.row);
         return;
-    default:
-        draw(c);
+    default: draw(c);
     }
 }
 

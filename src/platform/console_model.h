@@ -21,9 +21,9 @@ struct Presenter {
     virtual void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) {
         for (size_t k = 0; k < count; k++) draw(column + static_cast<int>(k), row, chars[k], attr);
     }
-    virtual void line_feed(int column, int row) = 0;     // cursor now at (column, row)
+    virtual void line_feed(int column, int row) = 0;  // cursor now at (column, row)
     virtual void carriage_return(int row) = 0;
-    virtual void wrap(int row) = 0;                      // after a character in the last column; cursor now at (1, row)
+    virtual void wrap(int row) = 0;  // after a character in the last column; cursor now at (1, row)
     virtual void move(int column, int row) = 0;
     virtual void clear(unsigned char attr) = 0;
     virtual void beep() = 0;

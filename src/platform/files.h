@@ -17,11 +17,11 @@ struct FindState;  // the open search, owned by the record
 
 struct FindRecord {
     FindState* state = nullptr;
-    int64_t size = 0;          // bytes of a regular file, else 0
+    int64_t size = 0;  // bytes of a regular file, else 0
     uint32_t attributes = 0;
-    uint16_t time = 0;         // 15-11 hour, 10-5 minute, 4-0 seconds / 2
-    uint16_t date = 0;         // 15-9 years since 1980, 8-5 month, 4-0 day
-    char name[256] = {};       // code page 437, never a control code
+    uint16_t time = 0;    // 15-11 hour, 10-5 minute, 4-0 seconds / 2
+    uint16_t date = 0;    // 15-9 years since 1980, 8-5 month, 4-0 day
+    char name[256] = {};  // code page 437, never a control code
 };
 
 // 0 when the record holds a match, non-zero when there is none (or no
@@ -76,8 +76,8 @@ void get_time(int* hour, int* minute, int* second, int* hundredths);
 
 // Raw-byte settings file operations.
 struct SettingsFile;
-SettingsFile* settings_open_read(const char* path);   // null when it cannot be read
-int settings_read_byte(SettingsFile* file);           // -1 at end of file
+SettingsFile* settings_open_read(const char* path);  // null when it cannot be read
+int settings_read_byte(SettingsFile* file);          // -1 at end of file
 void settings_close(SettingsFile* file);
 // Opens a new file beside the target (the target of a symbolic link);
 // null when it cannot be created.

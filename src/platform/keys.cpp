@@ -46,16 +46,26 @@ int scan_of_tilde(const unsigned char* params, size_t length) {
         n = n * 10 + (params[k] - '0');
     }
     switch (n) {
-    case 1: case 7: return 71;  // home
-    case 4: case 8: return 79;  // end
-    case 2: return 82;          // insert
-    case 3: return 83;          // delete
-    case 5: return 73;          // page up
-    case 6: return 81;          // page down
-    case 11: case 12: case 13: case 14: case 15: return 59 + (n - 11);  // F1..F5
-    case 17: case 18: case 19: case 20: case 21: return 64 + (n - 17);  // F6..F10
-    case 23: return 133;        // F11
-    case 24: return 134;        // F12
+    case 1:
+    case 7: return 71;  // home
+    case 4:
+    case 8: return 79;  // end
+    case 2: return 82;  // insert
+    case 3: return 83;  // delete
+    case 5: return 73;  // page up
+    case 6: return 81;  // page down
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return 59 + (n - 11);  // F1..F5
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return 64 + (n - 17);  // F6..F10
+    case 23: return 133;            // F11
+    case 24: return 134;            // F12
     default: return 0;
     }
 }
@@ -143,8 +153,10 @@ size_t decode_key(const unsigned char* bytes, size_t length, bool at_end, KeyCod
     if (length == 0) return 0;
     unsigned char b = bytes[0];
     switch (b) {
-    case 13: case 10: return give(key, 13, 0, 1);
-    case 127: case 8: return give(key, 8, 0, 1);
+    case 13:
+    case 10: return give(key, 13, 0, 1);
+    case 127:
+    case 8: return give(key, 8, 0, 1);
     case 27: return decode_escape(bytes, length, at_end, key);
     case 0: return ignore(key, 1);  // Ctrl+Space: a 0 would read as an extended key
     default: break;

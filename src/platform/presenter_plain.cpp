@@ -20,7 +20,8 @@ bool PlainPresenter::row_holds_text() const {
 void PlainPresenter::write_row() {
     int n = used_;
     while (n > 0 && (line_[static_cast<size_t>(n - 1)] == ' ' || line_[static_cast<size_t>(n - 1)] == 0)) n--;
-    char* end = encode_glyphs(*glyphs_, line_.data(), static_cast<size_t>(n), out_->room(4 * static_cast<size_t>(n) + 1));
+    char* end =
+        encode_glyphs(*glyphs_, line_.data(), static_cast<size_t>(n), out_->room(4 * static_cast<size_t>(n) + 1));
     *end++ = '\n';
     out_->keep_to(end);
     std::fill(line_.begin(), line_.begin() + used_, ' ');

@@ -34,16 +34,32 @@ int toggled(int flag) { return flag != 0 ? 0 : 1; }
 int model_letter(Switched* s, char c) {
     switch (c) {
     case ',': s->commas = toggled(s->commas); return -1;
-    case '2': case '3': case '4': case '6': s->columns = c - '0'; s->auto_columns = 0; return -1;
-    case '?': case 'H': case 'h': return 0;  // help
-    case 'A': case 'a': s->auto_columns = toggled(s->auto_columns); return -1;
-    case 'C': case 'c': s->clear_screen = 1; return -1;
-    case 'K': case 'k': return 1;  // configuration, which needs a terminal
-    case 'N': case 'n': s->sort_method = 1; return -1;
-    case 'P': case 'p': s->pause = toggled(s->pause); return -1;
-    case 'S': case 's': s->sort_method = 0; return -1;
-    case 'X': case 'x': s->sort_method = 2; return -1;
-    case 'Z': case 'z': s->sort_method = 3; return -1;
+    case '2':
+    case '3':
+    case '4':
+    case '6':
+        s->columns = c - '0';
+        s->auto_columns = 0;
+        return -1;
+    case '?':
+    case 'H':
+    case 'h': return 0;  // help
+    case 'A':
+    case 'a': s->auto_columns = toggled(s->auto_columns); return -1;
+    case 'C':
+    case 'c': s->clear_screen = 1; return -1;
+    case 'K':
+    case 'k': return 1;  // configuration, which needs a terminal
+    case 'N':
+    case 'n': s->sort_method = 1; return -1;
+    case 'P':
+    case 'p': s->pause = toggled(s->pause); return -1;
+    case 'S':
+    case 's': s->sort_method = 0; return -1;
+    case 'X':
+    case 'x': s->sort_method = 2; return -1;
+    case 'Z':
+    case 'z': s->sort_method = 3; return -1;
     default: return 1;  // invalid switch
     }
 }

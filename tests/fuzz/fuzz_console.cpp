@@ -46,7 +46,8 @@ struct Shadow {
     unsigned char attr = 7;
     std::vector<std::vector<Cell>> rows;
 
-    Shadow(int w, int h) : width(w), height(h), rows(static_cast<size_t>(h), std::vector<Cell>(static_cast<size_t>(w), Cell{' ', 7})) {}
+    Shadow(int w, int h)
+        : width(w), height(h), rows(static_cast<size_t>(h), std::vector<Cell>(static_cast<size_t>(w), Cell{' ', 7})) {}
 
     void down() {
         if (row < height) {
@@ -59,7 +60,9 @@ struct Shadow {
     void put(unsigned char c) {
         switch (c) {
         case 7: return;
-        case 8: if (column > 1) column--; return;
+        case 8:
+            if (column > 1) column--;
+            return;
         case 10: down(); return;
         case 13: column = 1; return;
         default:
@@ -166,7 +169,6 @@ void check_terminal_output(const std::string& out, Charset charset, bool colour)
     check_glyph_bytes(text, charset);
 }
 
-
 // Runs the input's operations and gives the output bytes. one_by_one sends
 // texts through the output rules byte by byte, the reference for the
 // model's runs of characters.
@@ -192,9 +194,7 @@ std::string run(const uint8_t* data, size_t size, bool one_by_one) {
 
     for (int ops = 0; in.more() && ops < 4096; ops++) {
         switch (in.byte() % 9) {
-        case 0:
-            write(in.text());
-            break;
+        case 0: write(in.text()); break;
         case 1: {
             int c = in.word();
             write_char(c);
@@ -238,7 +238,8 @@ std::string run(const uint8_t* data, size_t size, bool one_by_one) {
             int field = (in.byte() | (in.byte() << 8)) % 1024;
             int value = in.word();
             std::string digits = std::to_string(value);
-            if (static_cast<int>(digits.size()) < field) digits.insert(0, static_cast<size_t>(field) - digits.size(), ' ');
+            if (static_cast<int>(digits.size()) < field)
+                digits.insert(0, static_cast<size_t>(field) - digits.size(), ' ');
             if (one_by_one) {
                 write(digits);
             } else {

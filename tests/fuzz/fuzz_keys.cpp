@@ -129,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int count = static_cast<unsigned char>(buffer[1]);
     FUZZ_CHECK(count <= (capacity > 0 ? capacity - 1 : 0));
     FUZZ_CHECK(static_cast<size_t>(count) == expected.text.size());
-    FUZZ_CHECK(std::string(text, static_cast<size_t>(count)) == std::string(expected.text.begin(), expected.text.end()));
+    FUZZ_CHECK(std::string(text, static_cast<size_t>(count)) ==
+               std::string(expected.text.begin(), expected.text.end()));
     FUZZ_CHECK(text[count] == 0);
     // The echo of every character taken and erased.
     FUZZ_CHECK(cursor_row() == 1);

@@ -62,8 +62,8 @@ int value_of(const Config& c, int k) {
     const int singles[6] = {c.columns, c.commas, c.clear_screen, c.auto_columns, c.sort_method, c.pause};
     if (k < 6) return singles[k];
     if (k < 9) return k == 6 ? c.min_files_3 : k == 7 ? c.min_files_4 : c.min_files_6;
-    const ColourPair pairs[10] = {c.info1_colour,  c.info2_colour,        c.border_colour, c.directory_colour,
-                                  c.hidden_colour, c.default_file_colour, c.date_colour,   c.time_colour,
+    const ColourPair pairs[10] = {c.info1_colour,     c.info2_colour,        c.border_colour, c.directory_colour,
+                                  c.hidden_colour,    c.default_file_colour, c.date_colour,   c.time_colour,
                                   c.attribute_colour, c.size_colour};
     if (k < 29) {
         const ColourPair& p = pairs[(k - 9) / 2];
@@ -81,7 +81,9 @@ int value_of(const Config& c, int k) {
 bool is_plain(int k) { return k >= 6 && k <= 8; }
 
 // The stored byte of a value, and the value that byte reads back as.
-int stored_byte(int k, int value) { return (static_cast<int>(static_cast<unsigned>(value) + (is_plain(k) ? 0u : 97u))) & 0xFF; }
+int stored_byte(int k, int value) {
+    return (static_cast<int>(static_cast<unsigned>(value) + (is_plain(k) ? 0u : 97u))) & 0xFF;
+}
 int read_back(int k, int value) { return stored_byte(k, value) - (is_plain(k) ? 0 : 97); }
 
 Config load_fresh() {

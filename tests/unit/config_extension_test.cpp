@@ -6,10 +6,13 @@
 #include "config/extension_screen.h"
 
 TEST(ConfigExtension, TypedTextIsFoldedAndFilled) {
-    struct Case { const char* typed; const char* stored; };
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
     const Case cases[] = {
-        {"c", "C  "}, {"exe", "EXE"}, {" ", "   "}, {"a1", "A1 "}, {"\x1b", "\x1b  "},
-        {"z{`", "Z{`"}, {"\x82x", "\x82X "}, {"Ab", "AB "},
+        {"c", "C  "},       {"exe", "EXE"}, {" ", "   "},        {"a1", "A1 "},
+        {"\x1b", "\x1b  "}, {"z{`", "Z{`"}, {"\x82x", "\x82X "}, {"Ab", "AB "},
     };
     for (const Case& c : cases) {
         char slot[4] = {'O', 'L', 'D', 0};

@@ -63,14 +63,24 @@ TEST(ReadLine, CapacityLimitsWhatIsTakenAndEchoed) {
 }
 
 TEST(ReadLine, BackspaceAndCursorLeftRemove) {
-    struct Case { std::string keys; const char* text; const char* shown; };
+    struct Case {
+        std::string keys;
+        const char* text;
+        const char* shown;
+    };
     const Case cases[] = {
-        {"ab\x7f" "c\r", "ac", "ac"},
+        {"ab\x7f"
+         "c\r",
+         "ac", "ac"},
         {"ab\x1b[Dc\r", "ac", "ac"},
-        {"abc\x7f\x7f\x7f\x7f" "d\r", "d", "d"},   // nothing more to remove: nothing echoed
+        {"abc\x7f\x7f\x7f\x7f"
+         "d\r",
+         "d", "d"},                                     // nothing more to remove: nothing echoed
         {"a\x1b[A\x1b[C\x1b[6~\x1bOPb\r", "ab", "ab"},  // other extended keys ignored
-        {"\x1b" "b\r", "", ""},                   // ESC + key is an Alt combination
-        {"x\x1b", "x\x1b", "x\x1b"},               // a lone Esc is a character
+        {"\x1b"
+         "b\r",
+         "", ""},                     // ESC + key is an Alt combination
+        {"x\x1b", "x\x1b", "x\x1b"},  // a lone Esc is a character
         {"\r", "", ""},
         {" \r", " ", ""},
     };

@@ -1,11 +1,12 @@
 // The console model: output rules, colour arithmetic, cursor moves and
 // formatted output.
+#include "platform/console_model.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/console.h"
-#include "platform/console_model.h"
 
 namespace {
 
@@ -25,14 +26,22 @@ TEST(ConsoleModel, StartsHomeWithAttributeSeven) {
 }
 
 TEST(ConsoleModel, ControlCodes) {
-    struct Case { const char* text; int column; int row; const char* row1; const char* row2; };
+    struct Case {
+        const char* text;
+        int column;
+        int row;
+        const char* row1;
+        const char* row2;
+    };
     const Case cases[] = {
-        {"abc\b", 3, 1, "abc", ""},         // 8 moves left, erasing nothing
+        {"abc\b", 3, 1, "abc", ""},  // 8 moves left, erasing nothing
         {"abc\bX", 4, 1, "abX", ""},
-        {"\bA", 2, 1, "A", ""},             // 8 in column 1 stays
-        {"ab\ncd", 5, 2, "ab", "  cd"},     // 10 keeps the column
-        {"ab\rX", 2, 1, "Xb", ""},          // 13 to column 1
-        {"a\x07" "b", 3, 1, "ab", ""},      // 7 draws nothing
+        {"\bA", 2, 1, "A", ""},          // 8 in column 1 stays
+        {"ab\ncd", 5, 2, "ab", "  cd"},  // 10 keeps the column
+        {"ab\rX", 2, 1, "Xb", ""},       // 13 to column 1
+        {"a\x07"
+         "b",
+         3, 1, "ab", ""},  // 7 draws nothing
         {"ab\n\rc", 2, 2, "ab", "c"},
     };
     for (const Case& c : cases) {
@@ -99,16 +108,18 @@ TEST(ConsoleModel, ManyScrollsKeepRowsInOrder) {
 }
 
 TEST(ConsoleModel, ColourArithmetic) {
-    struct Case { int start; int foreground; int background; int attr; };
+    struct Case {
+        int start;
+        int foreground;
+        int background;
+        int attr;
+    };
     const Case cases[] = {
-        {0x07, 12, 0, 0x0C},
-        {0x07, 1, 7, 0x71},
-        {0x07, -1, 0, 0x8F},    // -1: colour 15 with blink
-        {0x07, 16, 0, 0x00},
-        {0x07, 200, 0, 0x88},   // 200 = 0xC8: colour 8 with blink
-        {0x07, -56, 0, 0x88},   // the same bits as 200
-        {0x07, 7, 8, 0x07},     // background 8 shows as 0
-        {0x07, 7, -1, 0x77},    // background -1 shows as 7
+        {0x07, 12, 0, 0x0C},   {0x07, 1, 7, 0x71},   {0x07, -1, 0, 0x8F},  // -1: colour 15 with blink
+        {0x07, 16, 0, 0x00},   {0x07, 200, 0, 0x88},                       // 200 = 0xC8: colour 8 with blink
+        {0x07, -56, 0, 0x88},                                              // the same bits as 200
+        {0x07, 7, 8, 0x07},                                                // background 8 shows as 0
+        {0x07, 7, -1, 0x77},                                               // background -1 shows as 7
         {0x8F, 0x70, 0, 0x00},  // only the low four bits and bit 7 of a foreground
     };
     for (const Case& c : cases) {

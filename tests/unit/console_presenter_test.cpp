@@ -35,12 +35,14 @@ std::string finished() {
 }  // namespace
 
 TEST(TerminalPresenter, ColourSequences) {
-    struct Case { unsigned char attr; const char* sgr; };
+    struct Case {
+        unsigned char attr;
+        const char* sgr;
+    };
     const Case cases[] = {
-        {0x07, "\x1b[0;37;49m"}, {0x01, "\x1b[0;34;49m"}, {0x0C, "\x1b[0;91;49m"},
-        {0x08, "\x1b[0;90;49m"}, {0x0F, "\x1b[0;97;49m"}, {0x0E, "\x1b[0;93;49m"},
-        {0x1F, "\x1b[0;97;44m"}, {0x40, "\x1b[0;30;41m"}, {0x63, "\x1b[0;36;43m"},
-        {0x8F, "\x1b[0;97;49;5m"}, {0xF5, "\x1b[0;35;47;5m"},
+        {0x07, "\x1b[0;37;49m"}, {0x01, "\x1b[0;34;49m"},   {0x0C, "\x1b[0;91;49m"},   {0x08, "\x1b[0;90;49m"},
+        {0x0F, "\x1b[0;97;49m"}, {0x0E, "\x1b[0;93;49m"},   {0x1F, "\x1b[0;97;44m"},   {0x40, "\x1b[0;30;41m"},
+        {0x63, "\x1b[0;36;43m"}, {0x8F, "\x1b[0;97;49;5m"}, {0xF5, "\x1b[0;35;47;5m"},
     };
     for (const Case& c : cases) EXPECT_EQ(TerminalPresenter::sgr_for(c.attr), c.sgr) << int(c.attr);
 }
@@ -124,7 +126,7 @@ TEST(PlainPresenter, RowsWithOverwritesAndTrailingBlanksCut) {
     setup(PresenterKind::plain, 20, 5);
     write_text("<MORE>");
     move_cursor(1, 1);
-    write_text("abc\n\r");              // overwrites
+    write_text("abc\n\r");               // overwrites
     write_text("x\x07\b\by\rz   \n\r");  // no bell; moves overwrite; blanks cut
     write_text("tail");
     EXPECT_EQ(finished(), "abcRE>\nz\ntail\n");
@@ -159,25 +161,36 @@ TEST(PlainPresenter, NoEscapeSequences) {
 }
 
 TEST(Charsets, FromCodesetNames) {
-    struct Case { const char* name; Charset charset; };
-    const Case cases[] = {{"UTF-8", Charset::utf8}, {"utf8", Charset::utf8}, {"CP437", Charset::cp437},
-                          {"IBM437", Charset::cp437}, {"ANSI_X3.4-1968", Charset::ascii},
-                          {"ISO-8859-1", Charset::ascii}, {"", Charset::ascii}};
+    struct Case {
+        const char* name;
+        Charset charset;
+    };
+    const Case cases[] = {{"UTF-8", Charset::utf8},
+                          {"utf8", Charset::utf8},
+                          {"CP437", Charset::cp437},
+                          {"IBM437", Charset::cp437},
+                          {"ANSI_X3.4-1968", Charset::ascii},
+                          {"ISO-8859-1", Charset::ascii},
+                          {"", Charset::ascii}};
     for (const Case& c : cases) EXPECT_EQ(charset_for_codeset(c.name), c.charset) << c.name;
 }
 
 TEST(Charsets, GlyphsOfEachCharset) {
-    struct Case { Charset charset; int code; const char* bytes; };
+    struct Case {
+        Charset charset;
+        int code;
+        const char* bytes;
+    };
     const Case cases[] = {
-        {Charset::utf8, 'A', "A"}, {Charset::utf8, 196, "\u2500"}, {Charset::utf8, 250, "\u00b7"},
-        {Charset::utf8, 225, "\u00df"}, {Charset::utf8, 1, "\u263a"}, {Charset::utf8, 127, "\u2302"},
-        {Charset::utf8, 0, " "}, {Charset::utf8, 27, "\u2190"},
-        {Charset::cp437, 'A', "A"}, {Charset::cp437, 196, "\xc4"}, {Charset::cp437, 255, "\xff"},
-        {Charset::cp437, 1, "?"}, {Charset::cp437, 27, "?"}, {Charset::cp437, 127, "?"}, {Charset::cp437, 0, "?"},
-        {Charset::ascii, 'A', "A"}, {Charset::ascii, 196, "-"}, {Charset::ascii, 179, "|"},
-        {Charset::ascii, 194, "+"}, {Charset::ascii, 193, "+"}, {Charset::ascii, 218, "+"},
-        {Charset::ascii, 250, "."}, {Charset::ascii, 223, "#"}, {Charset::ascii, 225, "?"},
-        {Charset::ascii, 7, "?"}, {Charset::ascii, 127, "?"},
+        {Charset::utf8, 'A', "A"},      {Charset::utf8, 196, "\u2500"}, {Charset::utf8, 250, "\u00b7"},
+        {Charset::utf8, 225, "\u00df"}, {Charset::utf8, 1, "\u263a"},   {Charset::utf8, 127, "\u2302"},
+        {Charset::utf8, 0, " "},        {Charset::utf8, 27, "\u2190"},  {Charset::cp437, 'A', "A"},
+        {Charset::cp437, 196, "\xc4"},  {Charset::cp437, 255, "\xff"},  {Charset::cp437, 1, "?"},
+        {Charset::cp437, 27, "?"},      {Charset::cp437, 127, "?"},     {Charset::cp437, 0, "?"},
+        {Charset::ascii, 'A', "A"},     {Charset::ascii, 196, "-"},     {Charset::ascii, 179, "|"},
+        {Charset::ascii, 194, "+"},     {Charset::ascii, 193, "+"},     {Charset::ascii, 218, "+"},
+        {Charset::ascii, 250, "."},     {Charset::ascii, 223, "#"},     {Charset::ascii, 225, "?"},
+        {Charset::ascii, 7, "?"},       {Charset::ascii, 127, "?"},
     };
     for (const Case& c : cases) {
         Glyphs g;

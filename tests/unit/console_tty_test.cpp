@@ -1,9 +1,8 @@
 // Key reading from a real pseudo-terminal: raw mode, the wait after a lone
 // Esc, sequences split across reads, the end of the terminal, and the
 // redraw after a continue.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -31,7 +30,9 @@ struct Pty {
         if (slave >= 0) close(slave);
         if (master >= 0) close(master);
     }
-    void send(const std::string& bytes) const { ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void send(const std::string& bytes) const {
+        ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
 };
 
 void setup_on(const Pty& pty) {

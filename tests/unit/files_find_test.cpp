@@ -28,8 +28,8 @@ std::map<std::string, Found> find_all(const std::string& pattern, int mask) {
         EXPECT_EQ(found.count(record.name), 0u) << record.name;
         found[record.name] = {record.attributes, record.size, record.date, record.time};
     }
-    EXPECT_EQ(record.state, nullptr);    // closed by the last call
-    EXPECT_NE(find_next(&record), 0);    // and stays at its end
+    EXPECT_EQ(record.state, nullptr);  // closed by the last call
+    EXPECT_NE(find_next(&record), 0);  // and stays at its end
     return found;
 }
 
@@ -62,7 +62,11 @@ TEST(FilesFind, ReportsEveryKindWithItsAttributes) {
     Sample s;
     auto found = find_all(s.all(), every);
     EXPECT_EQ(names_of(found), ". .. .hidden a.txt dangle link pipe ro.txt sub ");
-    struct Case { const char* name; uint32_t attributes; int64_t size; };
+    struct Case {
+        const char* name;
+        uint32_t attributes;
+        int64_t size;
+    };
     const Case cases[] = {
         {".", ATTR_DIRECTORY | ATTR_HIDDEN, 0},
         {"..", ATTR_DIRECTORY | ATTR_HIDDEN, 0},
@@ -83,7 +87,10 @@ TEST(FilesFind, ReportsEveryKindWithItsAttributes) {
 
 TEST(FilesFind, MaskFiltersHiddenSystemAndDirectories) {
     Sample s;
-    struct Case { int mask; const char* names; };
+    struct Case {
+        int mask;
+        const char* names;
+    };
     const Case cases[] = {
         {0, "a.txt link ro.txt "},
         {ATTR_READ_ONLY | ATTR_ARCHIVED, "a.txt link ro.txt "},
@@ -111,7 +118,8 @@ TEST(FilesFind, PatternsAndWhereTheyLead) {
     }
     std::string s_dir = s.dir.path;
     std::string without_drive = s_dir;
-    for (char& c : without_drive) if (c == '/') c = '\\';
+    for (char& c : without_drive)
+        if (c == '/') c = '\\';
     EXPECT_EQ(names_of(find_all(without_drive + "\\a.txt", every)), "a.txt ");
 
     FindRecord record;
@@ -239,10 +247,16 @@ struct PathVariable {
         const char* p = std::getenv("PATH");
         had = p != nullptr;
         if (had) previous = p;
-        if (value) setenv("PATH", value, 1); else unsetenv("PATH");
+        if (value)
+            setenv("PATH", value, 1);
+        else
+            unsetenv("PATH");
     }
     ~PathVariable() {
-        if (had) setenv("PATH", previous.c_str(), 1); else unsetenv("PATH");
+        if (had)
+            setenv("PATH", previous.c_str(), 1);
+        else
+            unsetenv("PATH");
     }
 };
 

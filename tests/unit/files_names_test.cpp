@@ -8,26 +8,58 @@
 #include "platform/files.h"
 
 TEST(FilesNameMatch, Table) {
-    struct Case { const char* pattern; const char* name; bool matches; };
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
     const Case cases[] = {
-        {"*.*", "A.TXT", true}, {"*.*", "README", true}, {"*.*", ".profile", true},
-        {"*.*", "a.b.c", true}, {"*.*", ".", true}, {"*.*", "..", true},
-        {"A*.*", "A", true}, {"A*.*", "AB", true}, {"A*.*", "A.TXT", true},
-        {"A*.*", "a.b.c", true}, {"A*.*", "BA", false}, {"A*.*", "B.A", false},
-        {"*.EXE", "x.exe", true}, {"*.EXE", "x.exe.bak", false}, {"*.EXE", "xexe", false},
+        {"*.*", "A.TXT", true},
+        {"*.*", "README", true},
+        {"*.*", ".profile", true},
+        {"*.*", "a.b.c", true},
+        {"*.*", ".", true},
+        {"*.*", "..", true},
+        {"A*.*", "A", true},
+        {"A*.*", "AB", true},
+        {"A*.*", "A.TXT", true},
+        {"A*.*", "a.b.c", true},
+        {"A*.*", "BA", false},
+        {"A*.*", "B.A", false},
+        {"*.EXE", "x.exe", true},
+        {"*.EXE", "x.exe.bak", false},
+        {"*.EXE", "xexe", false},
         {"*.EXE", "a.b.EXE", true},
-        {"?", "a", true}, {"?", "", false}, {"?", "ab", false}, {"??.C", "ab.c", true},
-        {"?", "\xC3\xA9", true},              // one UTF-8 character
+        {"?", "a", true},
+        {"?", "", false},
+        {"?", "ab", false},
+        {"??.C", "ab.c", true},
+        {"?", "\xC3\xA9", true},  // one UTF-8 character
         {"??", "\xC3\xA9", false},
-        {"?", "\xFF", true},                  // one byte that is not UTF-8
-        {"??", "\xC3x", true},                // a lone lead byte is a character of its own
-        {"[ab]", "a", false}, {"[ab]", "[AB]", true}, {"a\\b", "A\\B", true},
-        {"*.", "README", true}, {"*.", "A.TXT", false}, {"A.", "A", true}, {"A.", "AB", false},
-        {".", ".", true}, {".", "a", false}, {"..", "..", true}, {"..", ".", false},
-        {"readme.txt", "README.TXT", true}, {"readme.txt", "readme.txt2", false},
-        {"readme", "readme.txt", false}, {"\xC3\xA9", "\xC3\x89", false},  // é and É: only a-z fold
-        {"*", "", true}, {"*", "anything.at.all", true}, {"a*b*c", "aXbYc", true},
-        {"a*b*c", "aXbYcZ", false}, {"*a", "bab", false}, {"*ab", "aaab", true}, {"", "a", false},
+        {"?", "\xFF", true},    // one byte that is not UTF-8
+        {"??", "\xC3x", true},  // a lone lead byte is a character of its own
+        {"[ab]", "a", false},
+        {"[ab]", "[AB]", true},
+        {"a\\b", "A\\B", true},
+        {"*.", "README", true},
+        {"*.", "A.TXT", false},
+        {"A.", "A", true},
+        {"A.", "AB", false},
+        {".", ".", true},
+        {".", "a", false},
+        {"..", "..", true},
+        {"..", ".", false},
+        {"readme.txt", "README.TXT", true},
+        {"readme.txt", "readme.txt2", false},
+        {"readme", "readme.txt", false},
+        {"\xC3\xA9", "\xC3\x89", false},  // é and É: only a-z fold
+        {"*", "", true},
+        {"*", "anything.at.all", true},
+        {"a*b*c", "aXbYc", true},
+        {"a*b*c", "aXbYcZ", false},
+        {"*a", "bab", false},
+        {"*ab", "aaab", true},
+        {"", "a", false},
     };
     for (const Case& c : cases) EXPECT_EQ(name_matches(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
 }
@@ -45,24 +77,24 @@ TEST(FilesNameMatch, LongNamesStayFast) {
 }
 
 TEST(FilesNameToCp437, Table) {
-    struct Case { std::string bytes; std::string shown; };
+    struct Case {
+        std::string bytes;
+        std::string shown;
+    };
     const Case cases[] = {
-        {"plain.txt", "plain.txt"},
-        {"a\x1B[2Jb", "a?[2Jb"},                  // ESC
-        {"bell\x07", "bell?"},
-        {"two\nlines\r", "two?lines?"},
-        {"del\x7F", "del?"},
-        {"caf\xC3\xA9", "caf\x82"},               // é is 130
-        {"\xC3\x9F", "\xE1"},                     // ß
-        {"\xC2\xA0", "\xFF"},                     // no-break space is 255
-        {"\xE2\x82\xAC", "?"},                    // the euro sign: not in code page 437
-        {"\xE2\x98\xBA", "?"},                    // the smiley kept at code 1
-        {"\xE2\x8C\x82", "?"},                    // the house kept at 127
-        {"\xC2\x9B", "?"},                        // C1 control
-        {"bad\xFF\xC3", "bad??"},                 // invalid bytes, a cut sequence
-        {"\xC0\xAF", "??"},                       // overlong form
-        {"\xED\xA0\x80", "???"},                  // surrogate
-        {"\xF0\x9F\x98\x80", "?"},                // one character beyond the BMP
+        {"plain.txt", "plain.txt"}, {"a\x1B[2Jb", "a?[2Jb"},  // ESC
+        {"bell\x07", "bell?"},      {"two\nlines\r", "two?lines?"},
+        {"del\x7F", "del?"},        {"caf\xC3\xA9", "caf\x82"},  // é is 130
+        {"\xC3\x9F", "\xE1"},                                    // ß
+        {"\xC2\xA0", "\xFF"},                                    // no-break space is 255
+        {"\xE2\x82\xAC", "?"},                                   // the euro sign: not in code page 437
+        {"\xE2\x98\xBA", "?"},                                   // the smiley kept at code 1
+        {"\xE2\x8C\x82", "?"},                                   // the house kept at 127
+        {"\xC2\x9B", "?"},                                       // C1 control
+        {"bad\xFF\xC3", "bad??"},                                // invalid bytes, a cut sequence
+        {"\xC0\xAF", "??"},                                      // overlong form
+        {"\xED\xA0\x80", "???"},                                 // surrogate
+        {"\xF0\x9F\x98\x80", "?"},                               // one character beyond the BMP
     };
     for (const Case& c : cases) EXPECT_EQ(name_to_cp437(c.bytes.data(), c.bytes.size()), c.shown) << c.bytes;
 
@@ -74,7 +106,13 @@ TEST(FilesNameToCp437, Table) {
 }
 
 TEST(FilesSplitPath, Table) {
-    struct Case { const char* path; const char* drive; const char* directory; const char* name; const char* extension; };
+    struct Case {
+        const char* path;
+        const char* drive;
+        const char* directory;
+        const char* name;
+        const char* extension;
+    };
     const Case cases[] = {
         {"C:\\OS2\\CMD.EXE", "C:", "\\OS2\\", "CMD", ".EXE"},
         {"README", "", "", "README", ""},
@@ -111,28 +149,39 @@ struct UtcZone {
         tzset();
     }
     ~UtcZone() {
-        if (had) setenv("TZ", previous.c_str(), 1); else unsetenv("TZ");
+        if (had)
+            setenv("TZ", previous.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 };
 
-uint16_t packed_date(int year, int month, int day) { return static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day); }
-uint16_t packed_time(int hour, int minute, int second) { return static_cast<uint16_t>((hour << 11) | (minute << 5) | (second / 2)); }
+uint16_t packed_date(int year, int month, int day) {
+    return static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+}
+uint16_t packed_time(int hour, int minute, int second) {
+    return static_cast<uint16_t>((hour << 11) | (minute << 5) | (second / 2));
+}
 
 }  // namespace
 
 TEST(FilesPackFileTime, LocalTimeWithClamps) {
     UtcZone utc;
-    struct Case { int64_t seconds; uint16_t date; uint16_t time; };
+    struct Case {
+        int64_t seconds;
+        uint16_t date;
+        uint16_t time;
+    };
     const Case cases[] = {
-        {315532800, packed_date(1980, 1, 1), packed_time(0, 0, 0)},            // 1980-01-01 00:00:00
-        {315532799, packed_date(1980, 1, 1), packed_time(0, 0, 0)},            // one second before: clamped
+        {315532800, packed_date(1980, 1, 1), packed_time(0, 0, 0)},  // 1980-01-01 00:00:00
+        {315532799, packed_date(1980, 1, 1), packed_time(0, 0, 0)},  // one second before: clamped
         {0, packed_date(1980, 1, 1), packed_time(0, 0, 0)},
         {-100000000000LL, packed_date(1980, 1, 1), packed_time(0, 0, 0)},
-        {763957805, packed_date(1994, 3, 18), packed_time(2, 30, 5)},          // odd second halved
+        {763957805, packed_date(1994, 3, 18), packed_time(2, 30, 5)},  // odd second halved
         {1700000000, packed_date(2023, 11, 14), packed_time(22, 13, 20)},
-        {4354819199LL, packed_date(2107, 12, 31), packed_time(23, 59, 58)},    // 2107-12-31 23:59:59
-        {4354819200LL, packed_date(2107, 12, 31), packed_time(23, 59, 58)},    // 2108: clamped
+        {4354819199LL, packed_date(2107, 12, 31), packed_time(23, 59, 58)},  // 2107-12-31 23:59:59
+        {4354819200LL, packed_date(2107, 12, 31), packed_time(23, 59, 58)},  // 2108: clamped
         {100000000000000LL, packed_date(2107, 12, 31), packed_time(23, 59, 58)},
     };
     for (const Case& c : cases) {

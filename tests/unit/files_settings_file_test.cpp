@@ -26,7 +26,10 @@ mode_t mode_of(const std::string& path) {
     return st.st_mode & 07777;
 }
 
-const std::string raw_bytes("a\nb\rc\x1A" "d\0e\xFF", 10);
+const std::string raw_bytes(
+    "a\nb\rc\x1A"
+    "d\0e\xFF",
+    10);
 
 bool save(const std::string& path, const std::string& bytes) {
     SettingsFile* file = settings_create(path.c_str());
@@ -62,7 +65,8 @@ TEST(FilesSettingsRead, WhatCannotBeReadIsNoFile) {
     TempDir dir;
     mkdir((dir / "adir").c_str(), 0755);
     mkfifo((dir / "fifo").c_str(), 0644);  // must not block
-    for (const char* name : {"missing", "adir", "fifo"}) EXPECT_EQ(settings_open_read((dir / name).c_str()), nullptr) << name;
+    for (const char* name : {"missing", "adir", "fifo"})
+        EXPECT_EQ(settings_open_read((dir / name).c_str()), nullptr) << name;
 }
 
 TEST(FilesSettingsSave, NewFileGetsTheUmaskMode) {
@@ -119,14 +123,16 @@ TEST(FilesSettingsSave, WhatCannotBeCreatedGivesNull) {
     TempDir dir;
     mkdir((dir / "adir").c_str(), 0755);
     symlink("loop", (dir / "loop").c_str());
-    for (const char* name : {"missing/qlst.cfg", "adir", "loop"}) EXPECT_EQ(settings_create((dir / name).c_str()), nullptr) << name;
+    for (const char* name : {"missing/qlst.cfg", "adir", "loop"})
+        EXPECT_EQ(settings_create((dir / name).c_str()), nullptr) << name;
     EXPECT_EQ(settings_create(""), nullptr);
     EXPECT_EQ(settings_create("/dev/null"), nullptr);  // never replaces a device
     EXPECT_EQ(sorted_names(dir), "adir loop ");
 }
 
 TEST(FilesSettingsSave, EveryFailingStageLeavesTheOldFile) {
-    for (SettingsFailure stage : {SettingsFailure::write, SettingsFailure::sync, SettingsFailure::close, SettingsFailure::rename}) {
+    for (SettingsFailure stage :
+         {SettingsFailure::write, SettingsFailure::sync, SettingsFailure::close, SettingsFailure::rename}) {
         TempDir dir;
         dir.write("qlst.cfg", raw_bytes, 0640);
         settings_fail_next(stage);

@@ -1,26 +1,33 @@
 // The time and number texts of the header and summary.
+#include "listing/header.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "config/settings.h"
 #include "listing/entry.h"
-#include "listing/header.h"
 #include "listing/run.h"
 #include "platform/console_model.h"
 
 TEST(HeaderTime, TwelveHourClock) {
-    struct Case { int hour, minute, second; const char* text; };
+    struct Case {
+        int hour, minute, second;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, 15, 30, "12:15:30am"}, {12, 0, 0, "12:00:00pm"}, {23, 59, 59, "11:59:59pm"},
-        {9, 5, 7, "9:05:07am"},    {11, 59, 59, "11:59:59am"}, {13, 0, 1, "1:00:01pm"},
-        {0, 0, 0, "12:00:00am"},
+        {0, 15, 30, "12:15:30am"},  {12, 0, 0, "12:00:00pm"}, {23, 59, 59, "11:59:59pm"}, {9, 5, 7, "9:05:07am"},
+        {11, 59, 59, "11:59:59am"}, {13, 0, 1, "1:00:01pm"},  {0, 0, 0, "12:00:00am"},
     };
     for (const Case& c : cases) EXPECT_EQ(time_text(c.hour, c.minute, c.second), c.text) << c.hour;
 }
 
 TEST(SummaryNumber, RoundedWithAndWithoutCommas) {
-    struct Case { float value; const char* plain; const char* grouped; };
+    struct Case {
+        float value;
+        const char* plain;
+        const char* grouped;
+    };
     const Case cases[] = {
         {0.0f, "0", "0"},
         {512.0f, "512", "512"},
@@ -52,7 +59,7 @@ std::string padded(std::string text) {
 unsigned char attr(int fg, int bg) { return static_cast<unsigned char>((fg & 0x8F) | ((bg & 7) << 4)); }
 
 class Drawn : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         apply_default_settings();
         config.info1_colour = {8, 0};
@@ -70,7 +77,10 @@ protected:
 }  // namespace
 
 TEST_F(Drawn, BannerAndPathLine) {
-    struct Case { const char* spec; const char* shown; };
+    struct Case {
+        const char* spec;
+        const char* shown;
+    };
     const Case cases[] = {
         {"C:\\OS2\\*.*", "C:\\OS2\\*.*"},
         {"OS2\\*.*", "C:OS2\\*.*"},
@@ -81,7 +91,8 @@ TEST_F(Drawn, BannerAndPathLine) {
         SetUp();
         file_spec = c.spec;
         draw_header();
-        EXPECT_EQ(console_row_text(2), padded("       \xFA \xFA\xFA\xC4\xC4[ Qubelist for OS/2 v0.81\xE1 by Mossgrave Softworks ]\xC4\xC4\xFA\xFA \xFA"));
+        EXPECT_EQ(console_row_text(2), padded("       \xFA \xFA\xFA\xC4\xC4[ Qubelist for OS/2 v0.81\xE1 by Mossgrave "
+                                              "Softworks ]\xC4\xC4\xFA\xFA \xFA"));
         std::string path = std::string("Path: ") + c.shown;
         EXPECT_EQ(console_row_text(4), padded(path + std::string(58 - path.size(), ' ') + "Volume: "));
         EXPECT_EQ(console_cell(1, 4).attr, attr(8, 0));
@@ -115,11 +126,15 @@ TEST_F(Drawn, SummaryLinesColoursAndCommas) {
         config.commas = commas;
         draw_summary();
         if (commas) {
-            EXPECT_EQ(console_row_text(1), padded("       7 files totalling 1,234,567,936 bytes using 4,096 bytes of disk space."));
-            EXPECT_EQ(console_row_text(2), padded("      999 bytes available out of 1,234,567,936 total bytes on drive C:"));
+            EXPECT_EQ(console_row_text(1),
+                      padded("       7 files totalling 1,234,567,936 bytes using 4,096 bytes of disk space."));
+            EXPECT_EQ(console_row_text(2),
+                      padded("      999 bytes available out of 1,234,567,936 total bytes on drive C:"));
         } else {
-            EXPECT_EQ(console_row_text(1), padded("       7 files totalling 1234567936 bytes using 4096 bytes of disk space."));
-            EXPECT_EQ(console_row_text(2), padded("      999 bytes available out of 1234567936 total bytes on drive C:"));
+            EXPECT_EQ(console_row_text(1),
+                      padded("       7 files totalling 1234567936 bytes using 4096 bytes of disk space."));
+            EXPECT_EQ(console_row_text(2),
+                      padded("      999 bytes available out of 1234567936 total bytes on drive C:"));
         }
         EXPECT_EQ(console_cell(8, 1).attr, attr(13, 1));
         EXPECT_EQ(console_cell(9, 1).attr, attr(8, 0));

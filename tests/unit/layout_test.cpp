@@ -1,11 +1,12 @@
 // Per-column counts, the autodetection thresholds and the column heads.
+#include "listing/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "config/settings.h"
 #include "listing/entry.h"
-#include "listing/layout.h"
 
 namespace {
 
@@ -36,11 +37,21 @@ std::vector<int> head_sizes() {
 }  // namespace
 
 TEST(Layout, ColumnCounts) {
-    struct Case { int n; int c; std::vector<int> counts; };
+    struct Case {
+        int n;
+        int c;
+        std::vector<int> counts;
+    };
     const Case cases[] = {
-        {7, 2, {4, 3}},          {7, 3, {3, 2, 2}},          {12, 4, {3, 3, 3, 3}},
-        {13, 4, {4, 3, 3, 3}},   {11, 6, {2, 2, 2, 2, 2, 1}}, {7, 6, {2, 1, 1, 1, 1, 1}},
-        {3, 6, {1, 1, 1, 0, 0, 0}}, {1, 4, {1, 0, 0, 0}},   {0, 2, {0, 0}},
+        {7, 2, {4, 3}},
+        {7, 3, {3, 2, 2}},
+        {12, 4, {3, 3, 3, 3}},
+        {13, 4, {4, 3, 3, 3}},
+        {11, 6, {2, 2, 2, 2, 2, 1}},
+        {7, 6, {2, 1, 1, 1, 1, 1}},
+        {3, 6, {1, 1, 1, 0, 0, 0}},
+        {1, 4, {1, 0, 0, 0}},
+        {0, 2, {0, 0}},
     };
     for (const Case& c : cases) {
         std::vector<int> counts;
@@ -50,10 +61,16 @@ TEST(Layout, ColumnCounts) {
 }
 
 TEST(Layout, AutodetectionThresholds) {
-    struct Case { int entries; int min3; int min4; int min6; int columns; };
+    struct Case {
+        int entries;
+        int min3;
+        int min4;
+        int min6;
+        int columns;
+    };
     const Case cases[] = {
-        {19, 20, 45, 90, 2}, {20, 20, 45, 90, 3}, {44, 20, 45, 90, 3}, {45, 20, 45, 90, 4},
-        {89, 20, 45, 90, 4}, {90, 20, 45, 90, 6}, {15, 20, 45, 10, 6},  // tested in the order 6, 4, 3
+        {19, 20, 45, 90, 2}, {20, 20, 45, 90, 3},   {44, 20, 45, 90, 3}, {45, 20, 45, 90, 4},
+        {89, 20, 45, 90, 4}, {90, 20, 45, 90, 6},   {15, 20, 45, 10, 6},  // tested in the order 6, 4, 3
         {0, 0, 45, 90, 3},   {5, -98, -98, -98, 6},
     };
     for (const Case& c : cases) {
@@ -73,7 +90,11 @@ TEST(Layout, AutodetectionThresholds) {
 }
 
 TEST(Layout, HeadsPointIntoTheChain) {
-    struct Case { int n; int columns; std::vector<int> heads; };
+    struct Case {
+        int n;
+        int columns;
+        std::vector<int> heads;
+    };
     const Case cases[] = {
         {50, 4, {0, 13, 26, 38, -1, -1}},
         {3, 6, {0, 1, 2, -1, -1, -1}},

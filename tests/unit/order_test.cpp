@@ -60,21 +60,28 @@ int sign(int v) { return (v > 0) - (v < 0); }
 }  // namespace
 
 TEST(Order, CompareTwoKeys) {
-    struct Case { const char* a1; const char* b1; const char* a2; const char* b2; int which; int expected; };
+    struct Case {
+        const char* a1;
+        const char* b1;
+        const char* a2;
+        const char* b2;
+        int which;
+        int expected;
+    };
     const Case cases[] = {
-        {"AB", "A_B", "", "", 1, -1},             // underscore after the letters
+        {"AB", "A_B", "", "", 1, -1},              // underscore after the letters
         {"readme", "README", "txt", "TXT", 1, 0},  // letter case aside
-        {"A\x82", "A", "", "", 1, -1},           // 128 and up before the end of a shorter text
+        {"A\x82", "A", "", "", 1, -1},             // 128 and up before the end of a shorter text
         {"A", "A\xFF", "", "", 1, 1},
-        {" ", "!", "", "", 1, -1},                // blank before every printable
-        {"A", "A ", "", "", 1, -1},               // shorter before longer
-        {"[", "z", "", "", 1, 1},                 // only a to z are folded
-        {"FOO", "FOO", "BAT", "EXE", 1, -1},      // equal names: extension decides
-        {"FOO", "FOO", "   ", "BAT", 1, -1},      // no extension first
-        {"B", "A", "X", "Y", 1, 1},               // name first for 1
-        {"B", "A", "X", "Y", 0, -1},              // extension first otherwise
+        {" ", "!", "", "", 1, -1},            // blank before every printable
+        {"A", "A ", "", "", 1, -1},           // shorter before longer
+        {"[", "z", "", "", 1, 1},             // only a to z are folded
+        {"FOO", "FOO", "BAT", "EXE", 1, -1},  // equal names: extension decides
+        {"FOO", "FOO", "   ", "BAT", 1, -1},  // no extension first
+        {"B", "A", "X", "Y", 1, 1},           // name first for 1
+        {"B", "A", "X", "Y", 0, -1},          // extension first otherwise
         {"B", "A", "X", "X", 7, 1},
-        {"X", "A", "C", "C  ", 0, -1},            // an unfilled extension before a filled one
+        {"X", "A", "C", "C  ", 0, -1},  // an unfilled extension before a filled one
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sign(compare_two_keys(c.a1, c.b1, c.a2, c.b2, c.which)), c.expected)
@@ -86,14 +93,21 @@ TEST(Order, CompareTwoKeys) {
 }
 
 TEST(Order, InsertionPlacesByMethod) {
-    struct Case { int method; std::vector<Entry> found; std::vector<std::string> expected; };
+    struct Case {
+        int method;
+        std::vector<Entry> found;
+        std::vector<std::string> expected;
+    };
     const Case cases[] = {
-        {1, {make("readme", "txt", 0, 1), make("README", "TXT", 0, 2), make("A_B", "", 0, 3), make("AB", "", 0, 4)},
+        {1,
+         {make("readme", "txt", 0, 1), make("README", "TXT", 0, 2), make("A_B", "", 0, 3), make("AB", "", 0, 4)},
          {"4", "3", "2", "1"}},
         {1, {make("FOO", "EXE", 0, 1), make("FOO", "BAT", 0, 2), make("FOO", "   ", 0, 3)}, {"3", "2", "1"}},
-        {2, {make("A", "C  ", 0, 1), make("X", "C", 0, 2), make("B", "   ", 0, 3), make("A", "   ", 0, 4)},
+        {2,
+         {make("A", "C  ", 0, 1), make("X", "C", 0, 2), make("B", "   ", 0, 3), make("A", "   ", 0, 4)},
          {"4", "3", "2", "1"}},
-        {3, {make("a", "", 10, 1), make("b", "", 5, 2), make("c", "", 10, 3), make("d", "", 1, 4)},
+        {3,
+         {make("a", "", 10, 1), make("b", "", 5, 2), make("c", "", 10, 3), make("d", "", 1, 4)},
          {"4", "2", "1", "3"}},
         {0, {make("b", "", 3, 1), make("a", "", 2, 2), make("c", "", 1, 3)}, {"1", "2", "3"}},
         {-98, {make("b", "", 3, 1), make("a", "", 2, 2)}, {"1", "2"}},
@@ -117,7 +131,18 @@ TEST(Order, InsertAfterNoneStoresNothing) {
 
 TEST(Order, ChainSortEqualsInsertionOnGeneratedData) {
     const char alphabet[] = "aAbBzZ_ 1~\x80\x82\xE1\xFF.";
-    const char* const exts[] = {"", "C", "c", "C  ", "   ", "TXT", "txt", "Tx", "\x82" "A", "EXE", "_"};
+    const char* const exts[] = {"",
+                                "C",
+                                "c",
+                                "C  ",
+                                "   ",
+                                "TXT",
+                                "txt",
+                                "Tx",
+                                "\x82"
+                                "A",
+                                "EXE",
+                                "_"};
     std::mt19937 random(12345);
     for (int count : {0, 1, 2, 3, 17, 64, 1000, 2500}) {
         std::vector<Entry> entries;
@@ -125,7 +150,8 @@ TEST(Order, ChainSortEqualsInsertionOnGeneratedData) {
             std::string name;
             if (k > 0 && random() % 5 == 0) {
                 name = entries[random() % entries.size()].name;  // a duplicate, maybe with other case
-                for (char& ch : name) if (random() % 2 && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+                for (char& ch : name)
+                    if (random() % 2 && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
             } else {
                 if (random() % 3 == 0) name = std::string("lOng_Common_Start").substr(0, 5 + random() % 12);
                 for (unsigned n = 1 + random() % 4; n > 0; n--) name += alphabet[random() % (sizeof alphabet - 1)];

@@ -1,5 +1,7 @@
 // The column renderers read back from the console model: frame lines, cells
 // and their colours, separators, fillers, long texts and the pause rule.
+#include "listing/render.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include "config/settings.h"
 #include "listing/entry.h"
 #include "listing/layout.h"
-#include "listing/render.h"
 #include "platform/console_model.h"
 
 namespace {
@@ -65,7 +66,7 @@ std::string cell(const Entry& e, int columns) {
 }
 
 class Render : public ::testing::Test {
-protected:
+  protected:
     std::vector<Entry> shown;  // copies of the entries, by number - 1
 
     void SetUp() override {
@@ -115,9 +116,12 @@ protected:
         static const int widths[7] = {0, 0, 39, 25, 19, 0, 12};
         std::string out;
         for (char t : tokens) {
-            if (t == '|') out += V;
-            else if (t == 'f') out += std::string(widths[columns], ' ') + V;
-            else out += cell(shown[(t <= '9' ? t - '0' : t - 'a' + 10) - 1], columns);
+            if (t == '|')
+                out += V;
+            else if (t == 'f')
+                out += std::string(widths[columns], ' ') + V;
+            else
+                out += cell(shown[(t <= '9' ? t - '0' : t - 'a' + 10) - 1], columns);
         }
         return out;
     }
@@ -133,7 +137,8 @@ void render(int columns) {
 }
 
 const std::string top_lines[7] = {
-    "", "",
+    "",
+    "",
     OPEN + run(35, H) + T + run(35, H) + CLOSE,
     OPEN + run(21, H) + T + run(25, H) + T + run(23, H) + CLOSE,
     OPEN + run(15, H) + T + run(19, H) + T + run(19, H) + T + run(15, H) + CLOSE,
@@ -141,7 +146,8 @@ const std::string top_lines[7] = {
     OPEN + run(8, H) + T + run(4, run(12, H) + T) + run(10, H) + CLOSE,
 };
 const std::string bottom_lines[7] = {
-    "", "",
+    "",
+    "",
     " " + OPEN + run(34, H) + B + run(35, H) + CLOSE,
     OPEN + run(21, H) + B + run(25, H) + B + run(23, H) + CLOSE,
     OPEN + run(15, H) + B + run(19, H) + B + run(19, H) + B + run(15, H) + CLOSE,
@@ -152,7 +158,10 @@ const std::string bottom_lines[7] = {
 }  // namespace
 
 TEST_F(Render, RowsSeparatorsFillersAndFrames) {
-    struct Case { int n, columns; std::vector<std::string> rows; };
+    struct Case {
+        int n, columns;
+        std::vector<std::string> rows;
+    };
     const Case cases[] = {
         {5, 2, {"1|4", "2|5", "3|"}},
         {6, 2, {"1|4", "2|5", "3|6"}},
@@ -199,11 +208,13 @@ TEST_F(Render, PartsInTheirColours) {
     render_2_columns();
     // Cell one of row 3: name, blank + size, blank + attributes, blank + date,
     // blank + time, then the separator; the frame in the border colour.
-    struct Span { int from, to; unsigned char attr; };
+    struct Span {
+        int from, to;
+        unsigned char attr;
+    };
     const Span spans[] = {
-        {1, 12, attr(11, 0)}, {13, 19, attr(7, 1)}, {20, 24, attr(12, 0)},
-        {25, 33, attr(4, 0)}, {34, 39, attr(14, 0)}, {40, 40, attr(1, 0)},
-        {41, 52, attr(11, 0)},
+        {1, 12, attr(11, 0)},  {13, 19, attr(7, 1)}, {20, 24, attr(12, 0)}, {25, 33, attr(4, 0)},
+        {34, 39, attr(14, 0)}, {40, 40, attr(1, 0)}, {41, 52, attr(11, 0)},
     };
     for (const Span& s : spans) {
         for (int col = s.from; col <= s.to; col++) EXPECT_EQ(console_cell(col, 3).attr, s.attr) << "column " << col;
@@ -228,7 +239,8 @@ TEST_F(Render, LongNamesAndSizeTexts) {
     names[1].name = "ABCDEFGHI";     // 9: shown whole, pushes the row by one
     build(2, 6, names);
     render_6_columns();
-    EXPECT_EQ(console_row_text(3), padded("ABCDEFG~ TXT" + sep + "ABCDEFGHI TXT" + sep + filler12 + filler12 + filler12));
+    EXPECT_EQ(console_row_text(3),
+              padded("ABCDEFG~ TXT" + sep + "ABCDEFGHI TXT" + sep + filler12 + filler12 + filler12));
 
     SetUp();
     std::vector<Spec> sizes(2);
@@ -249,11 +261,13 @@ TEST_F(Render, ShortExtensionIsPadded) {
 }
 
 TEST(RenderPaging, PauseAfterEveryPageOfRows) {
-    struct Case { int rows_done, screen_rows; bool due; };
+    struct Case {
+        int rows_done, screen_rows;
+        bool due;
+    };
     const Case cases[] = {
-        {19, 25, true}, {18, 25, false}, {20, 25, false}, {38, 25, true}, {0, 25, false},
-        {1, 7, true}, {2, 7, true}, {1, 8, false}, {2, 8, true},
-        {1, 6, true}, {5, 6, true}, {1, 1, true}, {3, 0, true}, {3, -4, true},
+        {19, 25, true}, {18, 25, false}, {20, 25, false}, {38, 25, true}, {0, 25, false}, {1, 7, true}, {2, 7, true},
+        {1, 8, false},  {2, 8, true},    {1, 6, true},    {5, 6, true},   {1, 1, true},   {3, 0, true}, {3, -4, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(page_break_due(c.rows_done, c.screen_rows), c.due) << c.rows_done << " of " << c.screen_rows;

@@ -1,5 +1,7 @@
 // Entry texts and colours from matches, the size text against printf, the
 // byte totals in single precision, and which matches are listed.
+#include "listing/scan.h"
+
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -13,13 +15,16 @@
 #include "files_temp_dir.h"
 #include "listing/entry.h"
 #include "listing/run.h"
-#include "listing/scan.h"
 #include "platform/files.h"
 
 namespace {
 
-uint16_t packed_date(int year, int month, int day) { return static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day); }
-uint16_t packed_time(int hour, int minute, int second) { return static_cast<uint16_t>(hour << 11 | minute << 5 | second / 2); }
+uint16_t packed_date(int year, int month, int day) {
+    return static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day);
+}
+uint16_t packed_time(int hour, int minute, int second) {
+    return static_cast<uint16_t>(hour << 11 | minute << 5 | second / 2);
+}
 
 FindRecord record(const char* name, int64_t size = 0, uint32_t attributes = ATTR_ARCHIVED) {
     FindRecord r;
@@ -71,10 +76,19 @@ void reset_scan() {
 }  // namespace
 
 TEST(Scan, SizeTexts) {
-    struct Case { int64_t size; const char* text; };
+    struct Case {
+        int64_t size;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, "     0"},       {999998, "999998"},          {999999, " 0.95M"},     {1048576, " 1.00M"},
-        {104852357, "99.99M"}, {104852358, "100.00M"},     {5368709120, "5120.00M"}, {1179648, " 1.12M"},
+        {0, "     0"},
+        {999998, "999998"},
+        {999999, " 0.95M"},
+        {1048576, " 1.00M"},
+        {104852357, "99.99M"},
+        {104852358, "100.00M"},
+        {5368709120, "5120.00M"},
+        {1179648, " 1.12M"},
         {INT64_MAX, "8796093022208.00M"},
     };
     for (const Case& c : cases) EXPECT_EQ(our_size(c.size), c.text) << c.size;
@@ -107,8 +121,12 @@ TEST(Scan, EntryTexts) {
     test_colours();
     struct Case {
         FindRecord found;
-        const char* name; const char* ext; const char* size_text; const char* attr_text;
-        ColourPair name_colour; ColourPair size_colour;
+        const char* name;
+        const char* ext;
+        const char* size_text;
+        const char* attr_text;
+        ColourPair name_colour;
+        ColourPair size_colour;
     };
     const Case cases[] = {
         {record("README.TXT", 999998), "README", "TXT", "999998", "A   ", config.ext_colour[3], config.size_colour},
@@ -118,15 +136,22 @@ TEST(Scan, EntryTexts) {
         {record("Makefile"), "Makefile", "   ", "     0", "A   ", config.ext_colour[4], config.size_colour},
         {record("trailing."), "trailing", "   ", "     0", "A   ", config.ext_colour[4], config.size_colour},
         {record("a.tar.gz", 10), "a.tar", "gz ", "    10", "A   ", config.default_file_colour, config.size_colour},
-        {record("a_very_long_name.text", 0), "a_very_long_name", "tex", "     0", "A   ", config.default_file_colour, config.size_colour},
-        {record("src.d", 4096, ATTR_DIRECTORY), "src", "d", " <DIR>", "    ", config.directory_colour, config.directory_colour},
-        {record("git", 0, ATTR_DIRECTORY | ATTR_HIDDEN), "git", "   ", " <DIR>", " H  ", config.directory_colour, config.directory_colour},
-        {record("tool.exe", 7, ATTR_ARCHIVED | ATTR_READ_ONLY), "tool", "exe", "     7", "A R ", config.hidden_colour, config.size_colour},
-        {record("hid.c", 0, ATTR_ARCHIVED | ATTR_HIDDEN), "hid", "c", "     0", "AH  ", config.hidden_colour, config.size_colour},
-        {record("fifo.x", 0, ATTR_SYSTEM | ATTR_READ_ONLY | ATTR_HIDDEN), "fifo", "x", "     0", " HRS", config.hidden_colour, config.size_colour},
+        {record("a_very_long_name.text", 0), "a_very_long_name", "tex", "     0", "A   ", config.default_file_colour,
+         config.size_colour},
+        {record("src.d", 4096, ATTR_DIRECTORY), "src", "d", " <DIR>", "    ", config.directory_colour,
+         config.directory_colour},
+        {record("git", 0, ATTR_DIRECTORY | ATTR_HIDDEN), "git", "   ", " <DIR>", " H  ", config.directory_colour,
+         config.directory_colour},
+        {record("tool.exe", 7, ATTR_ARCHIVED | ATTR_READ_ONLY), "tool", "exe", "     7", "A R ", config.hidden_colour,
+         config.size_colour},
+        {record("hid.c", 0, ATTR_ARCHIVED | ATTR_HIDDEN), "hid", "c", "     0", "AH  ", config.hidden_colour,
+         config.size_colour},
+        {record("fifo.x", 0, ATTR_SYSTEM | ATTR_READ_ONLY | ATTR_HIDDEN), "fifo", "x", "     0", " HRS",
+         config.hidden_colour, config.size_colour},
         {record(".profile", 300), "", "pro", "   300", "A   ", config.default_file_colour, config.size_colour},
         {record(".", 0, ATTR_DIRECTORY), "", "   ", " <DIR>", "    ", config.directory_colour, config.directory_colour},
-        {record("..", 0, ATTR_DIRECTORY), "", "   ", " <DIR>", "    ", config.directory_colour, config.directory_colour},
+        {record("..", 0, ATTR_DIRECTORY), "", "   ", " <DIR>", "    ", config.directory_colour,
+         config.directory_colour},
     };
     for (const Case& c : cases) {
         Entry e{};
@@ -144,7 +169,11 @@ TEST(Scan, EntryTexts) {
 }
 
 TEST(Scan, DateAndTimeTexts) {
-    struct Case { int year, month, day, hour, minute, second; const char* date; const char* time; };
+    struct Case {
+        int year, month, day, hour, minute, second;
+        const char* date;
+        const char* time;
+    };
     const Case cases[] = {
         {1999, 12, 31, 12, 59, 58, "12-31-99", "12:59"}, {2000, 1, 1, 0, 0, 0, "01-01-00", "00:00"},
         {1980, 1, 1, 23, 5, 0, "01-01-80", "23:05"},     {2099, 6, 9, 9, 9, 9, "06-09-99", "09:09"},
@@ -163,21 +192,32 @@ TEST(Scan, DateAndTimeTexts) {
 
 TEST(Scan, ExtensionColourFillsAndFoldsCase) {
     test_colours();
-    struct Case { const char* ext; const char* filled; int table_index; };
+    struct Case {
+        const char* ext;
+        const char* filled;
+        int table_index;
+    };
     const Case cases[] = {{"exe", "exe", 0}, {"Cmd", "Cmd", 1}, {"", "   ", 4}, {"c", "c  ", -1}, {"ht", "ht ", -1}};
     for (const Case& c : cases) {
         char ext[4] = {};
         std::snprintf(ext, sizeof ext, "%s", c.ext);
         ColourPair colour = extension_colour(ext);
         EXPECT_STREQ(ext, c.filled);
-        EXPECT_TRUE(same(colour, c.table_index < 0 ? config.default_file_colour : config.ext_colour[c.table_index])) << c.ext;
+        EXPECT_TRUE(same(colour, c.table_index < 0 ? config.default_file_colour : config.ext_colour[c.table_index]))
+            << c.ext;
     }
 }
 
 TEST(Scan, AllocatedSizes) {
-    struct Case { int64_t size; int32_t sector; uint64_t allocated; };
-    const Case cases[] = {{0, 512, 0},     {512, 512, 512}, {1, 512, 512},  {511, 512, 512}, {513, 512, 1024},
-                          {5368709121, 4096, 5368713216},  {7, 0, 7}, {INT64_MAX, 4096, uint64_t{1} << 63}};
+    struct Case {
+        int64_t size;
+        int32_t sector;
+        uint64_t allocated;
+    };
+    const Case cases[] = {{0, 512, 0},      {512, 512, 512},
+                          {1, 512, 512},    {511, 512, 512},
+                          {513, 512, 1024}, {5368709121, 4096, 5368713216},
+                          {7, 0, 7},        {INT64_MAX, 4096, uint64_t{1} << 63}};
     for (const Case& c : cases) EXPECT_EQ(allocated_size(c.size, c.sector), c.allocated) << c.size;
 }
 
@@ -186,8 +226,13 @@ TEST(Scan, MatchesCountedListedAndSorted) {
     reset_scan();
     sector_size = 512;
     config.sort_method = 1;
-    const FindRecord found[] = {record("."), record(".."), record("zeta.txt", 513), record(".profile", 100),
-                                record("Alpha", 512), record("mid.c", 1, ATTR_DIRECTORY), record(".", 0, ATTR_DIRECTORY)};
+    const FindRecord found[] = {record("."),
+                                record(".."),
+                                record("zeta.txt", 513),
+                                record(".profile", 100),
+                                record("Alpha", 512),
+                                record("mid.c", 1, ATTR_DIRECTORY),
+                                record(".", 0, ATTR_DIRECTORY)};
     begin_scan();
     for (const FindRecord& r : found) add_match(r);
     end_scan();
@@ -195,7 +240,7 @@ TEST(Scan, MatchesCountedListedAndSorted) {
     std::vector<std::string> names;
     for (Entry* node = main_list; node; node = node->next) names.push_back(node->name);
     EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "mid", "zeta"}));
-    EXPECT_EQ(total_bytes, 1126.0f);                      // .profile included
+    EXPECT_EQ(total_bytes, 1126.0f);  // .profile included
     EXPECT_EQ(allocated_bytes, 1024.0f + 512 + 512 + 512);
     reset_scan();
 }
@@ -206,7 +251,7 @@ TEST(Scan, TotalsAreSinglePrecision) {
     begin_scan();
     add_match(record("big", 16777216));
     for (int k = 0; k < 10; k++) add_match(record("one", 1));  // each 1 is lost above 2^24
-    add_match(record("odd", 16777219));                          // rounds to 16777220 before the addition
+    add_match(record("odd", 16777219));                        // rounds to 16777220 before the addition
     end_scan();
     EXPECT_EQ(total_bytes, 16777216.0f + 16777220.0f);
     EXPECT_EQ(allocated_bytes, total_bytes);

@@ -1,5 +1,7 @@
 // The settings file: both codings, the default file's bytes, short and odd
 // files, and round trips through save and load.
+#include "config/settings.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,8 +13,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "config/settings.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,7 @@ std::vector<unsigned char> default_file_bytes() {
 // Runs each test in a fresh directory with an empty PATH, so the settings
 // file is looked for only there.
 class SettingsFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         old_cwd = fs::current_path();
         dir = fs::temp_directory_path() / ("qlst-settings-" + std::to_string(getpid()) + "-" +
@@ -67,9 +67,9 @@ TEST(SettingsCoding, LetterAndPlainRoundTrips) {
     struct Case {
         int value, letter_back, plain_back;
     };
-    const Case cases[] = {{0, 0, 0},        {1, 1, 1},         {15, 15, 15},     {10, 10, 10},
-                          {13, 13, 13},     {26, 26, 26},      {300, 44, 44},    {-5, -5, 251},
-                          {200, -56, 200},  {-100, 156, 156},  {158, 158, 158},  {-97, -97, 159}};
+    const Case cases[] = {{0, 0, 0},       {1, 1, 1},        {15, 15, 15},    {10, 10, 10},
+                          {13, 13, 13},    {26, 26, 26},     {300, 44, 44},   {-5, -5, 251},
+                          {200, -56, 200}, {-100, 156, 156}, {158, 158, 158}, {-97, -97, 159}};
     for (const Case& c : cases) {
         EXPECT_EQ(decode_letter(encode_letter(c.value)), c.letter_back) << c.value;
         EXPECT_EQ(decode_plain(encode_plain(c.value)), c.plain_back) << c.value;
@@ -167,7 +167,7 @@ TEST_F(SettingsFile, ValuesRoundTripThroughSaveAndLoad) {
 // every later text came back shifted.
 TEST_F(SettingsFile, ShortTextsKeepTheirPlaceThroughSaveAndLoad) {
     auto bytes = default_file_bytes();
-    bytes[52 + 1] = 0;  // "E", zero, "E"
+    bytes[52 + 1] = 0;             // "E", zero, "E"
     bytes.resize(52 + 3 * 4 + 1);  // "C" of CPP, then nothing
     write_file(bytes);
     ASSERT_EQ(load_settings(), 0);
