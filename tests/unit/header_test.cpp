@@ -78,7 +78,7 @@ class Drawn : public ::testing::Test {
 
 TEST_F(Drawn, BannerAndPathLine) {
     struct Case {
-        const char* spec;
+        const char* pattern;
         const char* shown;
     };
     const Case cases[] = {
@@ -89,7 +89,7 @@ TEST_F(Drawn, BannerAndPathLine) {
     };
     for (const Case& c : cases) {
         SetUp();
-        file_spec = c.spec;
+        file_spec = c.pattern;
         draw_header();
         EXPECT_EQ(console_row_text(2), padded("       \xFA \xFA\xFA\xC4\xC4[ Qubelist for OS/2 v0.81\xE1 by Mossgrave "
                                               "Softworks ]\xC4\xC4\xFA\xFA \xFA"));

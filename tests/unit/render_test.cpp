@@ -32,13 +32,13 @@ std::string padded(std::string text) {
 
 unsigned char attr(int fg, int bg) { return static_cast<unsigned char>((fg & 0x8F) | ((bg & 7) << 4)); }
 
-struct Spec {
+struct EntryShape {
     std::string name = "E";
     std::string ext = "TXT";
     std::string size = "   123";
 };
 
-Entry make(const Spec& s, int number) {
+Entry make(const EntryShape& s, int number) {
     Entry e{};
     e.name = s.name;
     std::snprintf(e.ext, sizeof e.ext, "%s", s.ext.c_str());
@@ -87,13 +87,13 @@ class Render : public ::testing::Test {
     }
 
     // A chain of n entries with the column heads as the layout sets them.
-    void build(int n, int columns, const std::vector<Spec>& specs = {}) {
+    void build(int n, int columns, const std::vector<EntryShape>& shapes = {}) {
         Entry* head = nullptr;
         Entry** tail = &head;
         shown.clear();
         for (int k = 1; k <= n; k++) {
-            Spec s = k <= static_cast<int>(specs.size()) ? specs[k - 1] : Spec{};
-            if (specs.empty()) s.name = "E" + std::to_string(k);
+            EntryShape s = k <= static_cast<int>(shapes.size()) ? shapes[k - 1] : EntryShape{};
+            if (shapes.empty()) s.name = "E" + std::to_string(k);
             Entry e = make(s, k);
             shown.push_back(e);
             *tail = new_entry_node(e);
@@ -234,7 +234,7 @@ TEST_F(Render, ThreeColumnBlankAndFillersInAttributeAndBorderColours) {
 
 TEST_F(Render, LongNamesAndSizeTexts) {
     std::string sep = V, filler12 = std::string(12, ' ') + V, filler19 = std::string(19, ' ') + V;
-    std::vector<Spec> names(2);
+    std::vector<EntryShape> names(2);
     names[0].name = "ABCDEFGHIJKL";  // longer than 9: 7 characters and '~'
     names[1].name = "ABCDEFGHI";     // 9: shown whole, pushes the row by one
     build(2, 6, names);
@@ -243,7 +243,7 @@ TEST_F(Render, LongNamesAndSizeTexts) {
               padded("ABCDEFG~ TXT" + sep + "ABCDEFGHI TXT" + sep + filler12 + filler12 + filler12));
 
     SetUp();
-    std::vector<Spec> sizes(2);
+    std::vector<EntryShape> sizes(2);
     sizes[0].size = "100.00M";   // takes the blank in front of it
     sizes[1].size = "1000.00M";  // still one too long: pushes the row
     build(2, 4, sizes);
@@ -253,9 +253,9 @@ TEST_F(Render, LongNamesAndSizeTexts) {
 }
 
 TEST_F(Render, ShortExtensionIsPadded) {
-    std::vector<Spec> specs(1);
-    specs[0].ext = "c";
-    build(1, 6, specs);
+    std::vector<EntryShape> shapes(1);
+    shapes[0].ext = "c";
+    build(1, 6, shapes);
     render_6_columns();
     EXPECT_EQ(console_row_text(3).substr(0, 13), "E        c  " + V);
 }
