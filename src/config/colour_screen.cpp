@@ -35,12 +35,7 @@ int current_item = 0;
 void draw_colour_screen() {
     set_text_background(0);
     clear_window();
-    set_text_colour(1);
-    write_text("           \xFA \xFA\xFA\xC4\xC4[ ");
-    set_text_colour(5);
-    write_formatted("Qubelist v%s Colour Configuration", version_text);
-    set_text_colour(1);
-    write_text(" ]\xC4\xC4\xFA\xFA \xFA\n\r");
+    write_framed_title("           ", "Colour Configuration");
     set_text_colour(7);
     write_text("\n\r  PGUP/PGDN for Background Colour, LEFT/RIGHT for Foreground Colour");
     for (int item = 0; item < item_count; item++) paint_colour_item(item, 0);

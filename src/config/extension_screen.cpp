@@ -18,12 +18,7 @@ int item_row(int item) { return item + 5; }
 void draw_extension_screen() {
     set_text_background(0);
     clear_window();
-    set_text_colour(1);
-    write_text("          \xFA \xFA\xFA\xC4\xC4[ ");
-    set_text_colour(5);
-    write_formatted("Qubelist v%s Extension Configuration", version_text);
-    set_text_colour(1);
-    write_text(" ]\xC4\xC4\xFA\xFA \xFA\n\r");
+    write_framed_title("          ", "Extension Configuration");
     set_text_colour(7);
     write_text("    Hit enter to edit extension, LEFT/RIGHT to change foreground\n\r");
     write_text("         colour, and PGUP/PGDN to change background colour.");

@@ -187,15 +187,19 @@ void apply_colour_step(ColourPair* pair, ColourStep step) {
     }
 }
 
+void write_framed_title(const char* lead, const char* name) {
+    set_text_colour(1);
+    write_formatted("%s\xFA \xFA\xFA\xC4\xC4[ ", lead);
+    set_text_colour(5);
+    write_formatted("Qubelist v%s %s", version_text, name);
+    set_text_colour(1);
+    write_text(" ]\xC4\xC4\xFA\xFA \xFA\n\r");
+}
+
 void draw_menu_screen() {
     set_text_background(0);
     clear_window();
-    set_text_colour(1);
-    write_text("\n\r              \xFA \xFA\xFA\xC4\xC4[ ");
-    set_text_colour(5);
-    write_formatted("Qubelist v%s Configuration", version_text);
-    set_text_colour(1);
-    write_text(" ]\xC4\xC4\xFA\xFA \xFA\n\r");
+    write_framed_title("\n\r              ", "Configuration");
     for (int item = 0; item < item_count; item++) paint_menu_item(item, 0);
 }
 

@@ -15,6 +15,9 @@ enum class ColourStep { fg_up, fg_down, bg_up, bg_down };
 
 [[noreturn]] void run_configuration();
 int read_key();
+// The framed title line of a configuration screen: lead, the frame opening
+// in 1, "Qubelist v<version> <name>" in 5, the frame closing in 1.
+void write_framed_title(const char* lead, const char* name);
 void draw_menu_screen();
 void paint_menu_item(int item, int highlighted);
 int menu_item_action(int item);
