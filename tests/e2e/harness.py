@@ -1,6 +1,7 @@
 """Runs the built qlst in a pseudo-terminal and reads the screen through a
 terminal emulator (pyte), or with standard output on a pipe."""
 import fcntl
+import glob
 import os
 import select
 import signal
@@ -120,12 +121,24 @@ def _run_env(env):
     return env
 
 
+def _faketime_library():
+    found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1"))
+    if not found:
+        raise RuntimeError("libfaketime is not installed (Debian package faketime)")
+    return found[0]
+
+
 def command(args, fake_now=FAKE_NOW, frozen=False):
     """The command line; a frozen clock stands still at fake_now, else it
-    starts there and runs."""
+    starts there and runs. The fake clock is libfaketime preloaded through
+    env, which execs qlst in its own place: the process started is qlst
+    itself (its pid, its exit status), and no state is shared between runs
+    (the faketime wrapper keeps semaphores per pid that a killed run leaves
+    behind for a later run of the same pid to trip over)."""
     cmd = [QLST] + list(args)
     if fake_now:
-        cmd = ["faketime", "-f", ("" if frozen else "@") + fake_now] + cmd
+        cmd = ["env", "LD_PRELOAD=" + _faketime_library(),
+               "FAKETIME=" + ("" if frozen else "@") + fake_now] + cmd
     return cmd
 
 
@@ -214,49 +227,21 @@ class Session:
         self.mode_after = termios.tcgetattr(self.slave)
         return self.proc.returncode
 
-    def program_pid(self, limit=20.0):
-        """The pid of qlst itself: faketime, when used, runs it as its child
-        (and its own exit status then does not tell how qlst ended)."""
-        if not self.fake_now:
-            return self.proc.pid
-        path = "/proc/%d/task/%d/children" % (self.proc.pid, self.proc.pid)
-        end = time.monotonic() + limit
-        while time.monotonic() < end:
-            try:
-                with open(path) as f:
-                    children = f.read().split()
-            except OSError:
-                children = []
-            if children:
-                return int(children[0])
-            time.sleep(0.01)
-        raise AssertionError("qlst was never started by faketime")
+    def program_pid(self):
+        """The pid of qlst itself (env execs it in its own place)."""
+        return self.proc.pid
 
     def kill(self, sig):
-        """Sends sig to qlst (not to faketime in front of it)."""
+        """Sends sig to qlst."""
         os.kill(self.program_pid(), sig)
-
-    def _remove_faketime_leftovers(self):
-        """A faketime ended by a signal leaves its semaphore and shared
-        memory behind, and a later faketime given the same pid fails."""
-        if not self.fake_now:
-            return
-        for name in ("sem.faketime_sem_%d", "faketime_shm_%d"):
-            try:
-                os.unlink("/dev/shm/" + name % self.proc.pid)
-            except OSError:
-                pass
 
     def _kill(self):
         self.proc.kill()
         self.proc.wait()
-        self._remove_faketime_leftovers()
 
     def close(self):
         if self.proc.poll() is None:
             self._kill()
-        elif self.proc.returncode < 0:
-            self._remove_faketime_leftovers()
         for fd in (self.master, self.slave):
             try:
                 os.close(fd)

@@ -225,14 +225,12 @@ def test_keys_are_read_from_the_terminal_when_stdin_is_a_pipe(cfg_dir):
         assert s.mode_after == s.mode_before
 
 
-def test_signal_reaches_qlst_behind_faketime(cfg_dir):
+def test_signal_reaches_qlst_under_the_fake_clock(cfg_dir):
     with Session(["/k"], cwd=cfg_dir) as s:
         s.wait_for("Configuration")
         _wait_for_raw(s)
-        pid = s.program_pid()
         s.kill(signal.SIGTERM)
-        s.wait_exit()        # faketime's own status does not tell the signal
-        assert not os.path.exists("/proc/%d" % pid)
+        assert s.wait_exit() == -signal.SIGTERM
         assert s.mode_after == s.mode_before
 
 
