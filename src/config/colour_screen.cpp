@@ -81,7 +81,9 @@ void run_colour_screen() {
     draw_colour_screen();
     bool leave = false;
     while (!leave) {
-        switch (read_key()) {
+        int key = read_key();
+        ColourStep step;
+        switch (key) {
         case 13:
         case 32: leave = current_item == return_item; break;
         case 27:
@@ -89,11 +91,9 @@ void run_colour_screen() {
         case 'q': leave = true; break;
         case KEY_UP: move_to(current_item == 0 ? item_count - 1 : current_item - 1); break;
         case KEY_DOWN: move_to(current_item == item_count - 1 ? 0 : current_item + 1); break;
-        case KEY_RIGHT: step_colour(current_item, ColourStep::fg_up); break;
-        case KEY_LEFT: step_colour(current_item, ColourStep::fg_down); break;
-        case KEY_PGUP: step_colour(current_item, ColourStep::bg_up); break;
-        case KEY_PGDN: step_colour(current_item, ColourStep::bg_down); break;
-        default: break;
+        default:
+            if (colour_step_of_key(key, &step)) step_colour(current_item, step);
+            break;
         }
     }
     set_text_background(0);

@@ -187,6 +187,16 @@ void apply_colour_step(ColourPair* pair, ColourStep step) {
     }
 }
 
+bool colour_step_of_key(int key, ColourStep* step) {
+    switch (key) {
+    case KEY_RIGHT: *step = ColourStep::fg_up; return true;
+    case KEY_LEFT: *step = ColourStep::fg_down; return true;
+    case KEY_PGUP: *step = ColourStep::bg_up; return true;
+    case KEY_PGDN: *step = ColourStep::bg_down; return true;
+    default: return false;
+    }
+}
+
 void write_framed_title(const char* lead, const char* name) {
     set_text_colour(1);
     write_formatted("%s\xFA \xFA\xFA\xC4\xC4[ ", lead);

@@ -25,6 +25,9 @@ void show_flag(int value);
 void show_sort_name(int value);
 // Applies a colour step to a pair (no limits, no wrap).
 void apply_colour_step(ColourPair* pair, ColourStep step);
+// The colour step of the colour and extension screens' keys: right and left
+// step the foreground, page up and page down the background.
+bool colour_step_of_key(int key, ColourStep* step);
 
 // read_line in the field at column, row (colours 15 on 1, three blanks
 // first); what was typed survives a redraw_screen while it runs.
