@@ -255,6 +255,12 @@ void end_scan() {
 void scan_directory() {
     begin_scan();
     FindRecord record;
+    // The search ends with the scan also when an allocation fails in it, so
+    // that its threads are joined before the process reports it.
+    struct Closer {
+        FindRecord* record;
+        ~Closer() { find_close(record); }
+    } closer{&record};
     if (find_first(file_spec.c_str(), config.search_attributes, &record) == 0) {
         do add_match(record);
         while (find_next(&record) == 0);

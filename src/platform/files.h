@@ -2,6 +2,7 @@
 // name patterns, drive figures, current drive and directory, the settings
 // file search, path splitting, date and time, and raw settings-file I/O.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,19 @@ int find_first(const char* pattern, int attribute_mask, FindRecord* record);
 int find_next(FindRecord* record);
 // Ends a search before it reported no more (nothing when it is closed).
 void find_close(FindRecord* record);
+
+// Test seam: how the searches that start from now on look at their matches.
+// threads 0 takes as many threads as the process has CPUs (at most 8), 1
+// one thread; threshold is the number of matches from which a search uses
+// more than one. first_names, when set, runs once in each search after it
+// has read its first threshold matches (all, when there are fewer) and
+// before it looks at any of them.
+struct FindThreads {
+    int threads = 0;
+    size_t threshold = 512;
+    void (*first_names)() = nullptr;
+};
+void find_set_threads(const FindThreads& threads);
 
 // The program's own name matching (letter case of a to z aside).
 bool name_matches(const char* pattern, const char* name);

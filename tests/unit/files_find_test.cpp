@@ -152,18 +152,27 @@ TEST(FilesFind, SizeDateAndConvertedName) {
     EXPECT_EQ(found.count("caf\x82?"), 1u) << names_of(found);
 }
 
+namespace {
+
+const TempDir* vanishing_dir = nullptr;
+
+// Removes every entry but f0 once the search has read the names.
+void remove_all_but_the_first() {
+    for (int k = 1; k < 20; k++) unlink((*vanishing_dir / ("f" + std::to_string(k))).c_str());
+}
+
+}  // namespace
+
 TEST(FilesFind, EntriesGoneSinceTheReadAreSkipped) {
     TempDir dir;
     for (int k = 0; k < 20; k++) dir.write("f" + std::to_string(k), "");
-    FindRecord record;
-    ASSERT_EQ(find_first((c_pattern(dir.path) + "\\*.*").c_str(), 0, &record), 0);
-    std::string first = record.name;
-    // The directory stream has read its names in one go; the files go now.
-    for (int k = 0; k < 20; k++) unlink((dir / ("f" + std::to_string(k))).c_str());
-    int more = 0;
-    while (find_next(&record) == 0) more++;
-    EXPECT_EQ(more, 0) << "after " << first;
-    EXPECT_EQ(record.state, nullptr);
+    vanishing_dir = &dir;
+    FindThreads threads;
+    threads.first_names = remove_all_but_the_first;
+    find_set_threads(threads);
+    auto found = find_all(c_pattern(dir.path) + "\\*.*", 0);
+    find_set_threads({});
+    EXPECT_EQ(names_of(found), "f0 ");
 }
 
 TEST(FilesFind, RestartingAndClosingEarlyFreeTheSearch) {

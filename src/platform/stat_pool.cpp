@@ -1,0 +1,301 @@
+// The pool that looks at a directory's entries. Names go into blocks of a
+// ring; a full block is published, a thread claims the next published block
+// (in order), looks at all its entries and marks it done. The search hands
+// the entries back block after block; a block that no thread has claimed by
+// then it looks at itself, so a search with no threads is the same loop.
+// One lock guards the ring's counters and is taken a few times per block,
+// never per entry. Worker threads block every signal, so the process's
+// handlers run on the search's thread as before.
+#include "platform/stat_pool.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+constexpr size_t block_entries = 128;
+constexpr size_t window_blocks = stat_pool_capacity / block_entries;
+constexpr size_t name_bytes = 16384;  // a block ends early when a long name might not fit
+constexpr size_t longest_name = 255;
+constexpr int most_threads = 8;
+constexpr uint64_t wake_backlog = 4;  // blocks published and not claimed that wake a worker
+constexpr int awake_turns = 64;       // yields before the search's thread sleeps on a block
+
+struct Block {
+    uint64_t sequence;  // the block's number in the search
+    size_t count;
+    size_t names_used;
+    LookedAt entries[block_entries];
+    char names[name_bytes];
+};
+
+bool look_at(int dir_fd, const char* name, struct stat* st) {
+    if (fstatat(dir_fd, name, st, 0) == 0) return true;
+    return fstatat(dir_fd, name, st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+void look_at_block(int dir_fd, Block* block) {
+    for (size_t k = 0; k < block->count; k++) {
+        LookedAt* entry = &block->entries[k];
+        struct stat st;
+        entry->found = look_at(dir_fd, entry->name, &st);
+        if (!entry->found) continue;
+        entry->mode = static_cast<uint32_t>(st.st_mode);
+        entry->size = static_cast<int64_t>(st.st_size);
+        entry->mtime = static_cast<int64_t>(st.st_mtime);
+    }
+}
+
+}  // namespace
+
+struct StatPool {
+    int dir_fd = -1;
+    int threads_wanted = 1;
+    size_t threshold = 0;
+    void (*first_names)() = nullptr;
+    size_t names_added = 0;
+    bool first_names_done = false;
+    std::unique_ptr<Block> ring[window_blocks];
+    // Blocks by their sequence number: the one being filled is `published`,
+    // the one being handed back `handing`, at entry `next_entry`.
+    uint64_t handing = 0;
+    size_t next_entry = 0;
+    bool handing_ready = false;
+
+    std::mutex lock;
+    std::condition_variable work;      // a block published, the names ended, or stopping
+    std::condition_variable finished;  // a block looked at, or a worker's start over
+    uint64_t published = 0;            // written by the search's thread only
+    uint64_t claimed = 0;
+    // Per slot, the sequence number + 1 of the block looked at last in it.
+    std::atomic<uint64_t> done[window_blocks] = {};
+    bool names_ended = false;
+    bool stopping = false;
+    int started = 0;   // workers in threads[0, started), some maybe not begun
+    int starting = 0;  // workers whose start is under way
+    int idle = 0;      // workers waiting for a block
+    std::thread threads[most_threads];
+};
+
+namespace {
+
+Block* block_at(StatPool* pool, uint64_t sequence) { return pool->ring[sequence % window_blocks].get(); }
+
+void look_for_work(StatPool* pool);
+
+void mark_done(StatPool* pool, uint64_t sequence) {
+    pool->done[sequence % window_blocks].store(sequence + 1, std::memory_order_release);
+}
+
+bool is_done(const StatPool* pool, uint64_t sequence) {
+    return pool->done[sequence % window_blocks].load(std::memory_order_acquire) == sequence + 1;
+}
+
+// Starts one more worker unless all that are wanted run, the pool stops or
+// nothing is left to do. Each worker starts the next one first, so the
+// search's thread pays for the start of one thread only.
+void start_next_worker(StatPool* pool) {
+    int slot;
+    {
+        std::lock_guard<std::mutex> hold(pool->lock);
+        bool work_left = !pool->names_ended || pool->claimed < pool->published;
+        if (pool->stopping || !work_left || pool->started + 1 >= pool->threads_wanted) return;
+        slot = pool->started++;
+        pool->starting++;
+    }
+    std::thread thread;
+    try {
+        thread = std::thread(look_for_work, pool);
+    } catch (const std::system_error&) {
+        // Fewer workers: the search's thread looks at what none takes.
+    }
+    std::lock_guard<std::mutex> hold(pool->lock);
+    pool->threads[slot] = std::move(thread);
+    if (--pool->starting == 0) pool->finished.notify_all();
+}
+
+// A worker: looks at the published blocks in order until none is left
+// after the last name, or the pool stops.
+void look_for_work(StatPool* pool) {
+    start_next_worker(pool);
+    std::unique_lock<std::mutex> hold(pool->lock);
+    for (;;) {
+        pool->idle++;
+        pool->work.wait(hold,
+                        [pool] { return pool->stopping || pool->claimed < pool->published || pool->names_ended; });
+        pool->idle--;
+        if (pool->stopping || pool->claimed == pool->published) return;
+        uint64_t sequence = pool->claimed++;
+        hold.unlock();
+        look_at_block(pool->dir_fd, block_at(pool, sequence));
+        mark_done(pool, sequence);
+        hold.lock();  // the search's thread is asleep or sees the mark
+        pool->finished.notify_one();
+    }
+}
+
+// Starts the first worker, which starts the others. Workers block every
+// signal (they inherit the mask), so the handlers run where they did.
+void start_threads(StatPool* pool) {
+    if (pool->threads_wanted <= 1) return;
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    start_next_worker(pool);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void run_first_names(StatPool* pool) {
+    if (pool->first_names_done) return;
+    pool->first_names_done = true;
+    if (pool->first_names) pool->first_names();
+}
+
+// Publishes the block being filled. Workers that wait are woken once a few
+// blocks wait for them, not for every block: waking costs the search's
+// thread a system call, and they catch up quickly.
+void publish(StatPool* pool) {
+    bool wake;
+    {
+        std::lock_guard<std::mutex> hold(pool->lock);
+        pool->published++;
+        wake = pool->idle > 0 && pool->published - pool->claimed >= wake_backlog;
+    }
+    if (wake) pool->work.notify_one();
+}
+
+// The block that names go into, begun when the first one does (its slot
+// held a block handed back already, or none).
+Block* filling_block(StatPool* pool) {
+    std::unique_ptr<Block>& slot = pool->ring[pool->published % window_blocks];
+    if (!slot) {
+        slot.reset(new Block);  // left uninitialised: only what is filled is touched
+        slot->sequence = UINT64_MAX;
+    }
+    if (slot->sequence != pool->published) {
+        slot->sequence = pool->published;
+        slot->count = 0;
+        slot->names_used = 0;
+    }
+    return slot.get();
+}
+
+// The block being handed back, looked at. While a worker is on it, the
+// search's thread looks at a later block that none has claimed; with none
+// left it waits, first awake for a short while, as the block is often
+// nearly done.
+void make_ready(StatPool* pool) {
+    uint64_t wanted = pool->handing;
+    for (int turns = 0; !is_done(pool, wanted); turns++) {
+        uint64_t sequence = UINT64_MAX;
+        {
+            std::unique_lock<std::mutex> hold(pool->lock);
+            if (pool->claimed < pool->published) {
+                sequence = pool->claimed++;
+            } else if (turns >= awake_turns) {
+                pool->finished.wait(hold, [pool, wanted] { return is_done(pool, wanted); });
+                return;
+            }
+        }
+        if (sequence == UINT64_MAX) {
+            std::this_thread::yield();
+            continue;
+        }
+        look_at_block(pool->dir_fd, block_at(pool, sequence));
+        mark_done(pool, sequence);
+    }
+}
+
+}  // namespace
+
+int stat_pool_default_threads() {
+    long cpus = 1;
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cpus = CPU_COUNT(&set);
+#else
+    cpus = sysconf(_SC_NPROCESSORS_ONLN);
+#endif
+    return static_cast<int>(std::clamp<long>(cpus, 1, most_threads));
+}
+
+StatPool* stat_pool_open(int dir_fd, const StatPoolSettings& settings) {
+    auto* pool = new StatPool;
+    pool->dir_fd = dir_fd;
+    pool->threads_wanted = settings.threads > 0 ? settings.threads : stat_pool_default_threads();
+    pool->threshold = std::min(settings.threshold, stat_pool_capacity);
+    pool->first_names = settings.first_names;
+    return pool;
+}
+
+bool stat_pool_has_room(const StatPool* pool) { return pool->published - pool->handing < window_blocks; }
+
+void stat_pool_add(StatPool* pool, const char* name, size_t length) {
+    Block* block = filling_block(pool);
+    length = std::min(length, longest_name);
+    char* copy = block->names + block->names_used;
+    std::memcpy(copy, name, length);
+    copy[length] = '\0';
+    block->names_used += length + 1;
+    block->entries[block->count++].name = copy;
+    if (block->count == block_entries || name_bytes - block->names_used <= longest_name) publish(pool);
+    if (++pool->names_added == pool->threshold) {
+        run_first_names(pool);
+        start_threads(pool);
+    }
+}
+
+void stat_pool_end(StatPool* pool) {
+    Block* block = block_at(pool, pool->published);
+    if (block && block->sequence == pool->published && block->count > 0) publish(pool);
+    run_first_names(pool);
+    {
+        std::lock_guard<std::mutex> hold(pool->lock);
+        pool->names_ended = true;
+    }
+    pool->work.notify_all();
+}
+
+const LookedAt* stat_pool_next(StatPool* pool) {
+    while (pool->handing < pool->published) {
+        if (!pool->handing_ready) {
+            make_ready(pool);
+            pool->handing_ready = true;
+        }
+        Block* block = block_at(pool, pool->handing);
+        if (pool->next_entry < block->count) return &block->entries[pool->next_entry++];
+        pool->handing++;
+        pool->next_entry = 0;
+        pool->handing_ready = false;
+    }
+    return nullptr;
+}
+
+void stat_pool_close(StatPool* pool) {
+    int started;
+    {
+        std::unique_lock<std::mutex> hold(pool->lock);
+        pool->stopping = true;
+        pool->finished.wait(hold, [pool] { return pool->starting == 0; });
+        started = pool->started;
+    }
+    pool->work.notify_all();
+    for (int k = 0; k < started; k++) {
+        if (pool->threads[k].joinable()) pool->threads[k].join();
+    }
+    delete pool;
+}
