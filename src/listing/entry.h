@@ -1,23 +1,21 @@
-// One listed directory entry with its ready-made texts and colours, and the
-// singly linked chain that holds the entries in display order.
+// One listed directory entry, and the singly linked chain that holds the
+// entries in display order. An entry keeps only what its order and its
+// drawing need: the texts and colours of its size, attributes, date and
+// time are made from these fields when it is drawn (listing/entry_texts.h).
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "platform/console.h"
-
 struct Entry {
-    std::string name;    // the found name up to its last dot, kept whole
-    char ext[4];         // up to 3 characters
-    char size_text[24];  // " <DIR>" or the size
-    char attr_text[5];   // A H R S or blanks
-    char date_text[9];   // mm-dd-yy
-    char time_text[6];   // hh:mm
-    ColourPair name_colour;
-    ColourPair size_text_colour;
-    int64_t size;
     Entry* next;
+    const char* name;  // the found name up to its last dot, kept whole; a node holds its own copy
+    int64_t size;      // as the search reports it
+    uint16_t date;     // packed: 15-9 years since 1980, 8-5 month, 4-0 day
+    uint16_t time;     // packed: 15-11 hour, 10-5 minute, 4-0 seconds / 2
+    uint16_t name_length;
+    uint8_t attributes;  // the search's attribute bits
+    char ext[4];         // up to 3 characters
 };
 
 using EntryList = Entry*;
@@ -27,6 +25,8 @@ extern int32_t entry_count;
 extern float total_bytes;
 extern float allocated_bytes;
 
+// A node holding a copy of the entry and of its name (none: an empty name),
+// next none; freed by pop_head.
 Entry* new_entry_node(const Entry& entry);
 void insert_after(Entry* node, const Entry& entry);
 void insert_sorted(EntryList* list, const Entry& entry);

@@ -5,6 +5,8 @@
 // links across the heap.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -36,8 +38,8 @@ int compare_text(const char* a, const char* b) {
 // Whether a new entry is placed in front of the node by the insertion.
 bool goes_before(const Entry& entry, const Entry& node, int method) {
     switch (method) {
-    case 1: return compare_two_keys(entry.name.c_str(), node.name.c_str(), entry.ext, node.ext, 1) <= 0;
-    case 2: return compare_two_keys(entry.name.c_str(), node.name.c_str(), entry.ext, node.ext, 0) <= 0;
+    case 1: return compare_two_keys(entry.name, node.name, entry.ext, node.ext, 1) <= 0;
+    case 2: return compare_two_keys(entry.name, node.name, entry.ext, node.ext, 0) <= 0;
     case 3: return node.size > entry.size;
     default: return false;
     }
@@ -108,11 +110,17 @@ void sort_by_key(std::vector<SortKey>& keys) {
 
 }  // namespace
 
+// The node and its name in one allocation, the name right behind the node.
 Entry* new_entry_node(const Entry& entry) {
-    Entry* node = new Entry(entry);
+    const char* name = entry.name ? entry.name : "";
+    size_t length = std::strlen(name);
+    void* memory = ::operator new(sizeof(Entry) + length + 1);
+    Entry* node = new (memory) Entry(entry);
+    char* copy = reinterpret_cast<char*>(node + 1);
+    std::memcpy(copy, name, length + 1);
+    node->name = copy;
+    node->name_length = static_cast<uint16_t>(length);
     node->next = nullptr;
-    // The copy fills every field; cppcheck does not follow the copy constructor.
-    // cppcheck-suppress uninitStructMember
     return node;
 }
 
@@ -139,7 +147,7 @@ void insert_sorted(EntryList* list, const Entry& entry) {
 void pop_head(EntryList* list) {
     Entry* node = *list;
     *list = node->next;
-    delete node;
+    ::operator delete(node);
 }
 
 int compare_two_keys(const char* a1, const char* b1, const char* a2, const char* b2, int which) {
@@ -192,7 +200,7 @@ void sort_chain(EntryList* list, int method) {
     std::vector<SortItem> items;
     for (Entry* node = *list; node; node = node->next) {
         nodes.push_back(node);
-        items.push_back({node->name.c_str(), node->ext, node->size});
+        items.push_back({node->name, node->ext, node->size});
     }
     if (nodes.size() < 2) return;
     std::vector<uint32_t> order = sorted_order(items.data(), items.size(), method);

@@ -1,13 +1,15 @@
 // The column renderers: the frame lines, one row per row of columns with each
-// entry's texts in their colours, the separators and fillers, the pause
-// prompt after each screenful, and the freeing of every entry once drawn.
-// One implementation serves all four column counts.
+// entry's texts in their colours (made from the entry as its cell is
+// drawn), the separators and fillers, the pause prompt after each
+// screenful, and the freeing of every entry once drawn. One implementation
+// serves all four column counts.
 #include "listing/render.h"
 
 #include <cstring>
 
 #include "config/settings.h"
 #include "listing/entry.h"
+#include "listing/entry_texts.h"
 #include "listing/layout.h"
 #include "listing/run.h"
 #include "platform/console.h"
@@ -51,14 +53,14 @@ void write_field(const char* text, size_t max) {
 // characters shows as its first 7 and '~' so the columns stay aligned.
 void write_name_cell(const Entry& entry) {
     char buffer[16];
-    size_t length = entry.name.size();
+    size_t length = entry.name_length;
     size_t n;
     if (length > 9) {
-        std::memcpy(buffer, entry.name.data(), 7);
+        std::memcpy(buffer, entry.name, 7);
         buffer[7] = '~';
         n = 8;
     } else {
-        n = copy_text(buffer, entry.name.c_str(), length);
+        n = copy_text(buffer, entry.name, length);
     }
     while (n < 8) buffer[n++] = ' ';
     buffer[n++] = ' ';
@@ -70,35 +72,37 @@ void write_name_cell(const Entry& entry) {
 }
 
 // A size text longer than 6 characters first takes the blank in front of it.
-void write_size(const Entry& entry) {
-    size_t length = strnlen(entry.size_text, sizeof entry.size_text - 1);
+void write_size(const char* size_text) {
+    size_t length = std::strlen(size_text);
     if (length > 6) {
-        char buffer[sizeof entry.size_text];
-        copy_text(buffer, entry.size_text, length);
-        buffer[length] = '\0';
-        write_text(buffer);
+        write_text(size_text);
     } else {
-        write_field(entry.size_text, length);
+        write_field(size_text, length);
     }
 }
 
 void write_cell(const Entry& entry, int columns) {
-    set_colours(entry.name_colour);
+    char text[24];
+    set_colours(entry_name_colour(entry));
     write_name_cell(entry);
     if (columns == 6) return;
-    set_colours(entry.size_text_colour);
-    write_size(entry);
+    make_size_text(entry, text);
+    set_colours(entry_size_colour(entry));
+    write_size(text);
     if (columns == 4) return;
+    make_attribute_text(entry.attributes, text);
     set_colours(config.attribute_colour);
-    write_field(entry.attr_text, 4);
+    write_field(text, 4);
     if (columns == 3) {
         write_char(' ');
         return;
     }
+    make_date_text(entry.date, text);
     set_colours(config.date_colour);
-    write_field(entry.date_text, 8);
+    write_field(text, 8);
+    make_time_text(entry.time, text);
     set_colours(config.time_colour);
-    write_field(entry.time_text, 5);
+    write_field(text, 5);
 }
 
 // Blanks of a cell's width and a separator, for an empty cell of the last row.

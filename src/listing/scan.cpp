@@ -1,18 +1,18 @@
-// The directory scan: every match of file_spec is kept in a compact record
-// in discovery order, the records are sorted once at the end and become the
-// chain's entries with their ready-made texts and colours in that order; the
-// listed count and both byte totals are counted on the way.
-// The texts are formatted by hand, as the printf forms would give them, so
-// that formatting costs little next to reading the directory.
+// The directory scan: every match of file_spec is kept as an entry record
+// in discovery order, the records are sorted once at the end and their
+// nodes are made in that order, so the chain runs through memory in order
+// for the layout, the renderers and the frees; the listed count and both
+// byte totals are counted on the way. The records and their name parts are
+// kept in blocks that never move: the scan grows without copying, and holds
+// no more than the matches need.
 #include "listing/scan.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "config/settings.h"
+#include "listing/entry_texts.h"
 #include "listing/run.h"
 #include "platform/files.h"
 
@@ -20,43 +20,43 @@ namespace {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-void two_digits(char* out, unsigned value) {
-    out[0] = static_cast<char>('0' + value / 10 % 10);
-    out[1] = static_cast<char>('0' + value % 10);
+constexpr size_t records_per_block = 4096;
+constexpr size_t name_block_bytes = 65536;
+
+// The kept matches (next unused, the name in a name block), and the name
+// parts, each followed by a zero; all are freed once the nodes are made.
+std::vector<std::unique_ptr<Entry[]>> record_blocks;
+size_t record_count = 0;
+std::vector<std::unique_ptr<char[]>> name_blocks;
+size_t name_room = 0;  // bytes left in the last name block
+
+Entry* new_record() {
+    if (record_count % records_per_block == 0) {
+        record_blocks.emplace_back(new Entry[records_per_block]);  // left uninitialised until filled
+    }
+    return &record_blocks.back()[record_count++ % records_per_block];
 }
 
-// Decimal digits of value, right-aligned in width with blanks in front;
-// returns the characters written.
-size_t right_aligned(char* out, uint64_t value, size_t width) {
-    char digits[24];
-    size_t n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    size_t length = 0;
-    for (; length + n < width; length++) out[length] = ' ';
-    while (n > 0) out[length++] = digits[--n];
-    return length;
+const Entry& record_at(size_t index) { return record_blocks[index / records_per_block][index % records_per_block]; }
+
+const char* store_name(const char* name, size_t length) {
+    if (name_room < length + 1) {
+        name_blocks.emplace_back(new char[name_block_bytes]);
+        name_room = name_block_bytes;
+    }
+    char* copy = name_blocks.back().get() + (name_block_bytes - name_room);
+    std::memcpy(copy, name, length);
+    copy[length] = '\0';
+    name_room -= length + 1;
+    return copy;
 }
 
-// A match as the scan keeps it until the sort: the fields of the match,
-// its name part (in the name store) and its extension text and colour.
-struct Match {
-    int64_t size;
-    uint32_t attributes;
-    uint16_t date;
-    uint16_t time;
-    size_t name_offset;
-    uint32_t name_length;
-    char ext[4];
-    ColourPair name_colour;
-};
-
-// The matches of the scan in discovery order, and their name parts, each
-// followed by a zero; both are emptied once the nodes are made.
-std::vector<Match> matches;
-std::vector<char> name_store;
+void release_records() {
+    std::vector<std::unique_ptr<Entry[]>>().swap(record_blocks);
+    std::vector<std::unique_ptr<char[]>>().swap(name_blocks);
+    record_count = 0;
+    name_room = 0;
+}
 
 // Splits a found name (no directory part) at its last dot: returns the
 // length of the name part before it and puts up to three characters after
@@ -76,37 +76,20 @@ size_t split_found_name(const char* found, char* ext) {
     return static_cast<size_t>(dot - 1 - found);
 }
 
-// The name colour by the attributes; an ordinary file's extension text is
-// filled with blanks by the lookup of its colour.
-ColourPair name_colour_of(uint32_t attributes, char* ext) {
-    if (attributes & ATTR_DIRECTORY) return config.directory_colour;
-    if (attributes & (ATTR_READ_ONLY | ATTR_HIDDEN | ATTR_SYSTEM)) return config.hidden_colour;
-    return extension_colour(ext);
-}
-
-void make_attribute_text(uint32_t attributes, char* out) {
-    out[0] = attributes & ATTR_ARCHIVED ? 'A' : ' ';
-    out[1] = attributes & ATTR_HIDDEN ? 'H' : ' ';
-    out[2] = attributes & ATTR_READ_ONLY ? 'R' : ' ';
-    out[3] = attributes & ATTR_SYSTEM ? 'S' : ' ';
-    out[4] = '\0';
-}
-
-// Month-day-year of the packed date; the year as its last two digits.
-void make_date_text(uint16_t date, char* out) {
-    two_digits(out, (date >> 5) & 0x0F);
-    out[2] = '-';
-    two_digits(out + 3, date & 0x1F);
-    out[5] = '-';
-    two_digits(out + 6, ((date >> 9) + 1980u) % 100);
-    out[8] = '\0';
-}
-
-void make_time_text(uint16_t time, char* out) {
-    two_digits(out, time >> 11);
-    out[2] = ':';
-    two_digits(out + 3, (time >> 5) & 0x3F);
-    out[5] = '\0';
+// Every field of the entry of a match but its name, which the caller
+// places; returns the length of the name part. An ordinary file's
+// extension text is filled with blanks by the lookup of its colour.
+size_t fill_fields(const FindRecord& record, Entry* entry) {
+    size_t name_length = split_found_name(record.name, entry->ext);
+    if (takes_extension_colour(record.attributes)) extension_colour(entry->ext);
+    entry->next = nullptr;
+    entry->name = nullptr;
+    entry->size = record.size;
+    entry->date = record.date;
+    entry->time = record.time;
+    entry->name_length = static_cast<uint16_t>(name_length);
+    entry->attributes = static_cast<uint8_t>(record.attributes);
+    return name_length;
 }
 
 bool same_extension(const char* ext, const char* table_text) {
@@ -129,31 +112,6 @@ ColourPair extension_colour(char* ext) {
     return config.default_file_colour;
 }
 
-void format_size(int64_t size, char* out) {
-    if (size < 0) {
-        std::snprintf(out, 24, "%6" PRId64, size);
-        return;
-    }
-    if (size <= 999998) {
-        out[right_aligned(out, static_cast<uint64_t>(size), 6)] = '\0';
-        return;
-    }
-    // Hundredths of size / 1048576.0, rounded as printf rounds the double:
-    // to nearest, an exact half to even. The division by 2^20 is exact, so
-    // only the conversion of the size to double (above 2^53) rounds.
-    uint64_t bytes = static_cast<uint64_t>(static_cast<double>(size));
-    uint64_t scaled_low = (bytes & 0xFFFFF) * 100;
-    uint64_t hundredths = (bytes >> 20) * 100 + (scaled_low >> 20);
-    uint64_t remainder = scaled_low & 0xFFFFF;
-    if (remainder > 0x80000 || (remainder == 0x80000 && (hundredths & 1))) hundredths++;
-    size_t n = right_aligned(out, hundredths / 100, 2);
-    out[n++] = '.';
-    two_digits(out + n, static_cast<unsigned>(hundredths % 100));
-    n += 2;
-    out[n++] = 'M';
-    out[n] = '\0';
-}
-
 uint64_t allocated_size(int64_t size, int32_t sector) {
     if (size <= 0) return 0;
     uint64_t bytes = static_cast<uint64_t>(size);
@@ -162,94 +120,53 @@ uint64_t allocated_size(int64_t size, int32_t sector) {
     return bytes % unit == 0 ? bytes : (bytes / unit + 1) * unit;
 }
 
-namespace {
-
-void fill_entry(Entry* entry, const char* name, size_t name_length, const char* ext, ColourPair name_colour,
-                uint32_t attributes, int64_t size, uint16_t date, uint16_t time) {
-    entry->name.assign(name, name_length);
-    std::memcpy(entry->ext, ext, 4);
-    entry->name_colour = name_colour;
-    if (attributes & ATTR_DIRECTORY) {
-        entry->size_text_colour = config.directory_colour;
-        std::memcpy(entry->size_text, " <DIR>", 7);
-    } else {
-        entry->size_text_colour = config.size_colour;
-        format_size(size, entry->size_text);
-    }
-    make_attribute_text(attributes, entry->attr_text);
-    make_date_text(date, entry->date_text);
-    make_time_text(time, entry->time_text);
-    entry->size = size;
-    entry->next = nullptr;
-}
-
-void release_matches() {
-    std::vector<Match>().swap(matches);
-    std::vector<char>().swap(name_store);
-}
-
-}  // namespace
-
-void make_entry(const FindRecord& record, Entry* entry) {
-    char ext[4];
-    size_t name_length = split_found_name(record.name, ext);
-    ColourPair colour = name_colour_of(record.attributes, ext);
-    fill_entry(entry, record.name, name_length, ext, colour, record.attributes, record.size, record.date, record.time);
+void make_entry(const FindRecord& record, Entry* entry, char* name) {
+    size_t name_length = fill_fields(record, entry);
+    std::memcpy(name, record.name, name_length);
+    name[name_length] = '\0';
+    entry->name = name;
 }
 
 void begin_scan() {
     entry_count = 0;
-    release_matches();
+    release_records();
 }
 
 void add_match(const FindRecord& record) {
     total_bytes += static_cast<float>(record.size);
     allocated_bytes += static_cast<float>(allocated_size(record.size, sector_size));
-    Match match;
-    size_t name_length = split_found_name(record.name, match.ext);
+    Entry fields;
+    size_t name_length = fill_fields(record, &fields);
     if (name_length == 0) return;
-    match.name_colour = name_colour_of(record.attributes, match.ext);
-    match.size = record.size;
-    match.attributes = record.attributes;
-    match.date = record.date;
-    match.time = record.time;
-    match.name_offset = name_store.size();
-    match.name_length = static_cast<uint32_t>(name_length);
-    name_store.insert(name_store.end(), record.name, record.name + name_length);
-    name_store.push_back('\0');
-    matches.push_back(match);
+    fields.name = store_name(record.name, name_length);
+    *new_record() = fields;
     entry_count++;
 }
 
-// Sorts the matches, then makes their nodes in the sorted order, so that
-// the chain runs through memory in order for the layout, the renderers and
-// the frees.
+// Sorts the records, then makes their nodes in the sorted order.
 void end_scan() {
     std::vector<uint32_t> order;
     {
-        std::vector<SortItem> items(matches.size());
-        for (size_t k = 0; k < matches.size(); k++) {
-            items[k] = {name_store.data() + matches[k].name_offset, matches[k].ext, matches[k].size};
+        std::vector<SortItem> items(record_count);
+        for (size_t k = 0; k < record_count; k++) {
+            const Entry& record = record_at(k);
+            items[k] = {record.name, record.ext, record.size};
         }
         order = sorted_order(items.data(), items.size(), config.sort_method);
     }
     Entry** tail = &main_list;
     while (*tail) tail = &(*tail)->next;
-    // The matches are read in sorted order, so fetch them early: a match
-    // far ahead, and the name of one nearer, whose match came in by then
-    // (reading a match just fetched would wait for it).
+    // The records are read in sorted order, so fetch them early: a record
+    // far ahead, and the name of one nearer, whose record came in by then
+    // (reading a record just fetched would wait for it).
     constexpr size_t ahead = 8;
     for (size_t k = 0; k < order.size(); k++) {
-        if (k + 2 * ahead < order.size()) __builtin_prefetch(&matches[order[k + 2 * ahead]]);
-        if (k + ahead < order.size()) __builtin_prefetch(name_store.data() + matches[order[k + ahead]].name_offset);
-        const Match& m = matches[order[k]];
-        auto node = std::make_unique<Entry>();
-        fill_entry(node.get(), name_store.data() + m.name_offset, m.name_length, m.ext, m.name_colour, m.attributes,
-                   m.size, m.date, m.time);
-        *tail = node.release();
+        if (k + 2 * ahead < order.size()) __builtin_prefetch(&record_at(order[k + 2 * ahead]));
+        if (k + ahead < order.size()) __builtin_prefetch(record_at(order[k + ahead]).name);
+        *tail = new_entry_node(record_at(order[k]));
         tail = &(*tail)->next;
     }
-    release_matches();
+    release_records();
 }
 
 void scan_directory() {

@@ -3,19 +3,17 @@
 #include <cstdint>
 
 #include "listing/entry.h"
+#include "platform/console.h"
 
 struct FindRecord;
 
 void scan_directory();
 ColourPair extension_colour(char* ext);
 
-// Fills every text, both colours and the size of an entry from one match;
-// the name part is empty for ".", ".." and a name whose only dot is first.
-void make_entry(const FindRecord& record, Entry* entry);
-
-// "%6li" of the size up to 999998, "%5.2fM" of size / 1048576.0 from
-// 999999; out holds at least 24 characters.
-void format_size(int64_t size, char* out);
+// Fills the entry of one match, its name part into name (256 bytes), to
+// which the entry then points; the name part is empty for ".", ".." and a
+// name whose only dot is first.
+void make_entry(const FindRecord& record, Entry* entry, char* name);
 
 // The size rounded up to whole sectors (a size of whole sectors as it is).
 uint64_t allocated_size(int64_t size, int32_t sector);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,19 +14,23 @@
 
 namespace {
 
-// An entry with a tag in date_text that tells the entries apart.
+// The names of the entries made, kept for as long as the entries point at them.
+std::deque<std::string> names;
+
+// An entry with a tag in its date and time that tells the entries apart.
 Entry make(const std::string& name, const char* ext, int64_t size, int tag) {
     Entry e{};
-    e.name = name;
+    e.name = names.emplace_back(name).c_str();
     std::snprintf(e.ext, sizeof e.ext, "%s", ext);
-    std::snprintf(e.date_text, sizeof e.date_text, "%d", tag % 10000000);
+    e.date = static_cast<uint16_t>(tag >> 16);
+    e.time = static_cast<uint16_t>(tag);
     e.size = size;
     return e;
 }
 
 std::vector<std::string> tags(EntryList list) {
     std::vector<std::string> out;
-    for (Entry* node = list; node; node = node->next) out.push_back(node->date_text);
+    for (Entry* node = list; node; node = node->next) out.push_back(std::to_string(node->date << 16 | node->time));
     return out;
 }
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "listing/entry.h"
 #include "listing/layout.h"
 #include "platform/console_model.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -35,39 +38,51 @@ unsigned char attr(int fg, int bg) { return static_cast<unsigned char>((fg & 0x8
 struct EntryShape {
     std::string name = "E";
     std::string ext = "TXT";
-    std::string size = "   123";
+    int64_t size = 123;
 };
 
-Entry make(const EntryShape& s, int number) {
+// Entry number's attributes, date and time differ from its neighbours'.
+Entry make(const EntryShape& s, const std::string& name, int number) {
     Entry e{};
-    e.name = s.name;
+    e.name = name.c_str();
     std::snprintf(e.ext, sizeof e.ext, "%s", s.ext.c_str());
-    std::snprintf(e.size_text, sizeof e.size_text, "%s", s.size.c_str());
-    unsigned u = static_cast<unsigned>(number);
-    std::snprintf(e.attr_text, sizeof e.attr_text, "A R%u", u % 10);
-    std::snprintf(e.date_text, sizeof e.date_text, "03-%02u-94", u % 100);
-    std::snprintf(e.time_text, sizeof e.time_text, "17:%02u", u % 60);
-    e.name_colour = {11, 0};
-    e.size_text_colour = {7, 1};
+    e.size = s.size;
+    uint32_t attributes = ATTR_ARCHIVED;
+    if (number % 2) attributes |= ATTR_READ_ONLY;
+    if (number % 3 == 0) attributes |= ATTR_HIDDEN | ATTR_SYSTEM;
+    e.attributes = static_cast<uint8_t>(attributes);
+    e.date = static_cast<uint16_t>((1994 - 1980) << 9 | 3 << 5 | (number % 28 + 1));
+    e.time = static_cast<uint16_t>(17 << 11 | (number % 60) << 5);
     return e;
 }
 
 // The cell of an entry as the formatted writes of the layout give it.
 std::string cell(const Entry& e, int columns) {
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "%-8s %-3s", e.name.c_str(), e.ext);
+    std::snprintf(buffer, sizeof buffer, "%-8s %-3s", e.name, e.ext);
     std::string out = buffer;
     if (columns == 6) return out;
-    out += std::string(" ") + e.size_text;
+    if (e.size <= 999998) {
+        std::snprintf(buffer, sizeof buffer, " %6" PRId64, e.size);
+    } else {
+        std::snprintf(buffer, sizeof buffer, " %5.2fM", static_cast<double>(e.size) / 1048576.0);
+    }
+    out += buffer;
     if (columns == 4) return out;
-    out += std::string(" ") + e.attr_text;
+    std::snprintf(buffer, sizeof buffer, " %c%c%c%c", e.attributes & ATTR_ARCHIVED ? 'A' : ' ',
+                  e.attributes & ATTR_HIDDEN ? 'H' : ' ', e.attributes & ATTR_READ_ONLY ? 'R' : ' ',
+                  e.attributes & ATTR_SYSTEM ? 'S' : ' ');
+    out += buffer;
     if (columns == 3) return out + " ";
-    return out + " " + e.date_text + " " + e.time_text;
+    std::snprintf(buffer, sizeof buffer, " %02d-%02d-%02d %02d:%02d", (e.date >> 5) & 15, e.date & 31,
+                  (e.date >> 9) + 80, e.time >> 11, (e.time >> 5) & 63);
+    return out + buffer;
 }
 
 class Render : public ::testing::Test {
   protected:
     std::vector<Entry> shown;  // copies of the entries, by number - 1
+    std::deque<std::string> names;
 
     void SetUp() override {
         apply_default_settings();
@@ -76,6 +91,9 @@ class Render : public ::testing::Test {
         config.attribute_colour = {12, 0};
         config.date_colour = {4, 0};
         config.time_colour = {14, 0};
+        config.size_colour = {7, 1};
+        config.default_file_colour = config.hidden_colour = {11, 0};
+        for (ColourPair& colour : config.ext_colour) colour = {11, 0};
         console_model_reset(80, 60, nullptr);
     }
 
@@ -94,7 +112,7 @@ class Render : public ::testing::Test {
         for (int k = 1; k <= n; k++) {
             EntryShape s = k <= static_cast<int>(shapes.size()) ? shapes[k - 1] : EntryShape{};
             if (shapes.empty()) s.name = "E" + std::to_string(k);
-            Entry e = make(s, k);
+            Entry e = make(s, names.emplace_back(s.name), k);
             shown.push_back(e);
             *tail = new_entry_node(e);
             tail = &(*tail)->next;
@@ -244,8 +262,8 @@ TEST_F(Render, LongNamesAndSizeTexts) {
 
     SetUp();
     std::vector<EntryShape> sizes(2);
-    sizes[0].size = "100.00M";   // takes the blank in front of it
-    sizes[1].size = "1000.00M";  // still one too long: pushes the row
+    sizes[0].size = 104852358;   // 100.00M takes the blank in front of it
+    sizes[1].size = 1048576000;  // 1000.00M, still one too long: pushes the row
     build(2, 4, sizes);
     render_4_columns();
     EXPECT_EQ(console_row_text(3), padded("E        TXT100.00M" + sep + "E        TXT1000.00M" + sep + filler19));

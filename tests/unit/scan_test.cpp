@@ -14,6 +14,7 @@
 #include "config/settings.h"
 #include "files_temp_dir.h"
 #include "listing/entry.h"
+#include "listing/entry_texts.h"
 #include "listing/run.h"
 #include "platform/files.h"
 
@@ -156,14 +157,18 @@ TEST(Scan, EntryTexts) {
     for (const Case& c : cases) {
         Entry e{};
         std::memset(e.ext, 'x', sizeof e.ext);  // nothing is left of an earlier entry
-        make_entry(c.found, &e);
+        char name[256];
+        make_entry(c.found, &e, name);
         SCOPED_TRACE(c.found.name);
-        EXPECT_EQ(e.name, c.name);
+        EXPECT_STREQ(e.name, c.name);
         EXPECT_STREQ(e.ext, c.ext);
-        EXPECT_STREQ(e.size_text, c.size_text);
-        EXPECT_STREQ(e.attr_text, c.attr_text);
-        EXPECT_TRUE(same(e.name_colour, c.name_colour));
-        EXPECT_TRUE(same(e.size_text_colour, c.size_colour));
+        char text[24];
+        make_size_text(e, text);
+        EXPECT_STREQ(text, c.size_text);
+        make_attribute_text(e.attributes, text);
+        EXPECT_STREQ(text, c.attr_text);
+        EXPECT_TRUE(same(entry_name_colour(e), c.name_colour));
+        EXPECT_TRUE(same(entry_size_colour(e), c.size_colour));
         EXPECT_EQ(e.size, c.found.size);
     }
 }
@@ -184,9 +189,13 @@ TEST(Scan, DateAndTimeTexts) {
         r.date = packed_date(c.year, c.month, c.day);
         r.time = packed_time(c.hour, c.minute, c.second);
         Entry e{};
-        make_entry(r, &e);
-        EXPECT_STREQ(e.date_text, c.date) << c.year;
-        EXPECT_STREQ(e.time_text, c.time) << c.year;
+        char name[256];
+        make_entry(r, &e, name);
+        char text[9];
+        make_date_text(e.date, text);
+        EXPECT_STREQ(text, c.date) << c.year;
+        make_time_text(e.time, text);
+        EXPECT_STREQ(text, c.time) << c.year;
     }
 }
 
@@ -272,10 +281,10 @@ TEST(Scan, DirectoryOnDisk) {
     scan_directory();
     EXPECT_EQ(entry_count, 2);
     ASSERT_NE(main_list, nullptr);
-    EXPECT_EQ(main_list->name, "a_dir");
-    EXPECT_STREQ(main_list->size_text, " <DIR>");
+    EXPECT_STREQ(main_list->name, "a_dir");
+    EXPECT_EQ(main_list->attributes & ATTR_DIRECTORY, ATTR_DIRECTORY);
     ASSERT_NE(main_list->next, nullptr);
-    EXPECT_EQ(main_list->next->name, "b");
+    EXPECT_STREQ(main_list->next->name, "b");
     EXPECT_EQ(main_list->next->next, nullptr);
     EXPECT_EQ(total_bytes, 105.0f);  // .profile counted, not listed
     EXPECT_EQ(allocated_bytes, 1024.0f);
@@ -305,8 +314,9 @@ TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {
         EntryList expected = nullptr;
         for (const FindRecord& r : found) {
             Entry e{};
-            make_entry(r, &e);
-            if (!e.name.empty()) insert_sorted(&expected, e);
+            char name[256];
+            make_entry(r, &e, name);
+            if (name[0] != '\0') insert_sorted(&expected, e);
         }
         reset_scan();
         begin_scan();
@@ -314,9 +324,9 @@ TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {
         end_scan();
         for (Entry *a = main_list, *b = expected; a || b; a = a->next, b = b->next) {
             ASSERT_TRUE(a && b) << "method " << method;
-            ASSERT_EQ(a->name, b->name);
+            ASSERT_STREQ(a->name, b->name);
             ASSERT_STREQ(a->ext, b->ext);
-            ASSERT_STREQ(a->date_text, b->date_text) << "method " << method;
+            ASSERT_EQ(a->date, b->date) << "method " << method;
         }
         while (expected) pop_head(&expected);
         reset_scan();

@@ -1,0 +1,110 @@
+// The texts and colours of an entry, made when it is drawn: the size text,
+// the attribute letters, the date and time texts, and the name and size
+// colours. The texts are formatted by hand, as the printf forms would give
+// them, so that drawing a row costs little.
+#include "listing/entry_texts.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "config/settings.h"
+#include "listing/scan.h"
+#include "platform/files.h"
+
+namespace {
+
+void two_digits(char* out, unsigned value) {
+    out[0] = static_cast<char>('0' + value / 10 % 10);
+    out[1] = static_cast<char>('0' + value % 10);
+}
+
+// Decimal digits of value, right-aligned in width with blanks in front;
+// returns the characters written.
+size_t right_aligned(char* out, uint64_t value, size_t width) {
+    char digits[24];
+    size_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    size_t length = 0;
+    for (; length + n < width; length++) out[length] = ' ';
+    while (n > 0) out[length++] = digits[--n];
+    return length;
+}
+
+}  // namespace
+
+void format_size(int64_t size, char* out) {
+    if (size < 0) {
+        std::snprintf(out, 24, "%6" PRId64, size);
+        return;
+    }
+    if (size <= 999998) {
+        out[right_aligned(out, static_cast<uint64_t>(size), 6)] = '\0';
+        return;
+    }
+    // Hundredths of size / 1048576.0, rounded as printf rounds the double:
+    // to nearest, an exact half to even. The division by 2^20 is exact, so
+    // only the conversion of the size to double (above 2^53) rounds.
+    uint64_t bytes = static_cast<uint64_t>(static_cast<double>(size));
+    uint64_t scaled_low = (bytes & 0xFFFFF) * 100;
+    uint64_t hundredths = (bytes >> 20) * 100 + (scaled_low >> 20);
+    uint64_t remainder = scaled_low & 0xFFFFF;
+    if (remainder > 0x80000 || (remainder == 0x80000 && (hundredths & 1))) hundredths++;
+    size_t n = right_aligned(out, hundredths / 100, 2);
+    out[n++] = '.';
+    two_digits(out + n, static_cast<unsigned>(hundredths % 100));
+    n += 2;
+    out[n++] = 'M';
+    out[n] = '\0';
+}
+
+void make_size_text(const Entry& entry, char* out) {
+    if (entry.attributes & ATTR_DIRECTORY) {
+        std::memcpy(out, " <DIR>", 7);
+    } else {
+        format_size(entry.size, out);
+    }
+}
+
+void make_attribute_text(uint32_t attributes, char* out) {
+    out[0] = attributes & ATTR_ARCHIVED ? 'A' : ' ';
+    out[1] = attributes & ATTR_HIDDEN ? 'H' : ' ';
+    out[2] = attributes & ATTR_READ_ONLY ? 'R' : ' ';
+    out[3] = attributes & ATTR_SYSTEM ? 'S' : ' ';
+    out[4] = '\0';
+}
+
+void make_date_text(uint16_t date, char* out) {
+    two_digits(out, (date >> 5) & 0x0F);
+    out[2] = '-';
+    two_digits(out + 3, date & 0x1F);
+    out[5] = '-';
+    two_digits(out + 6, ((date >> 9) + 1980u) % 100);
+    out[8] = '\0';
+}
+
+void make_time_text(uint16_t time, char* out) {
+    two_digits(out, time >> 11);
+    out[2] = ':';
+    two_digits(out + 3, (time >> 5) & 0x3F);
+    out[5] = '\0';
+}
+
+bool takes_extension_colour(uint32_t attributes) {
+    return (attributes & (ATTR_DIRECTORY | ATTR_READ_ONLY | ATTR_HIDDEN | ATTR_SYSTEM)) == 0;
+}
+
+ColourPair entry_name_colour(const Entry& entry) {
+    if (entry.attributes & ATTR_DIRECTORY) return config.directory_colour;
+    if (!takes_extension_colour(entry.attributes)) return config.hidden_colour;
+    char ext[4];
+    std::memcpy(ext, entry.ext, sizeof ext);  // filled already: the lookup finds it as it is
+    return extension_colour(ext);
+}
+
+ColourPair entry_size_colour(const Entry& entry) {
+    return entry.attributes & ATTR_DIRECTORY ? config.directory_colour : config.size_colour;
+}

@@ -1,0 +1,28 @@
+// The texts and colours an entry is drawn with, made from its size,
+// attributes, date and time when the renderers draw it.
+#pragma once
+#include <cstdint>
+
+#include "listing/entry.h"
+#include "platform/console.h"
+
+// "%6li" of the size up to 999998, "%5.2fM" of size / 1048576.0 from
+// 999999; out holds at least 24 characters.
+void format_size(int64_t size, char* out);
+
+// " <DIR>" for a directory, else the size as format_size gives it; out
+// holds at least 24 characters.
+void make_size_text(const Entry& entry, char* out);
+// A H R S or a blank for each, in that order: out holds 5 characters.
+void make_attribute_text(uint32_t attributes, char* out);
+// mm-dd-yy of the packed date, the year as its last two digits: 9 characters.
+void make_date_text(uint16_t date, char* out);
+// hh:mm of the packed time: 6 characters.
+void make_time_text(uint16_t time, char* out);
+
+// Whether an entry of these attributes takes its colour from the extension
+// table: neither a directory nor read-only, hidden or system. Its extension
+// text is then filled with blanks to 3 characters by the scan.
+bool takes_extension_colour(uint32_t attributes);
+ColourPair entry_name_colour(const Entry& entry);
+ColourPair entry_size_colour(const Entry& entry);
