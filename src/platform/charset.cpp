@@ -71,10 +71,13 @@ Charset charset_for_codeset(const char* codeset) {
     return Charset::ascii;
 }
 
+// Only the character set category is read: the others (messages, time,
+// numbers, collation and the rest) are never used, and each is a file to
+// load at start-up.
 Charset detect_charset() {
     Charset charset = Charset::ascii;
-    if (std::setlocale(LC_ALL, "") != nullptr) charset = charset_for_codeset(nl_langinfo(CODESET));
-    std::setlocale(LC_ALL, "C");
+    if (std::setlocale(LC_CTYPE, "") != nullptr) charset = charset_for_codeset(nl_langinfo(CODESET));
+    std::setlocale(LC_CTYPE, "C");
     return charset;
 }
 

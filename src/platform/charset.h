@@ -7,9 +7,9 @@ enum class Charset { utf8, cp437, ascii };
 // The character set that a locale's codeset name calls for.
 Charset charset_for_codeset(const char* codeset);
 
-// The locale's character set (LC_ALL from the environment); the locale is
-// then put back to "C" so that number formatting and letter case stay the
-// program's own.
+// The locale's character set (LC_CTYPE from the environment, which LC_ALL
+// overrides and LANG stands in for); the category is then put back to "C"
+// so that letter case stays the program's own.
 Charset detect_charset();
 
 // The bytes of each code, 1 to 3 of them, never a control byte.

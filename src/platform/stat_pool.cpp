@@ -63,7 +63,7 @@ void look_at_block(int dir_fd, Block* block) {
 
 struct StatPool {
     int dir_fd = -1;
-    int threads_wanted = 1;
+    int threads_wanted = 0;  // the search's own thread included
     size_t threshold = 0;
     void (*first_names)() = nullptr;
     size_t names_added = 0;
@@ -150,6 +150,7 @@ void look_for_work(StatPool* pool) {
 // Starts the first worker, which starts the others. Workers block every
 // signal (they inherit the mask), so the handlers run where they did.
 void start_threads(StatPool* pool) {
+    if (pool->threads_wanted == 0) pool->threads_wanted = stat_pool_default_threads();
     if (pool->threads_wanted <= 1) return;
     sigset_t all;
     sigset_t previous;
@@ -236,7 +237,7 @@ int stat_pool_default_threads() {
 StatPool* stat_pool_open(int dir_fd, const StatPoolSettings& settings) {
     auto* pool = new StatPool;
     pool->dir_fd = dir_fd;
-    pool->threads_wanted = settings.threads > 0 ? settings.threads : stat_pool_default_threads();
+    pool->threads_wanted = std::max(settings.threads, 0);  // 0: the default, found when threads start
     pool->threshold = std::min(settings.threshold, stat_pool_capacity);
     pool->first_names = settings.first_names;
     return pool;
