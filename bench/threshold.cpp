@@ -1,0 +1,60 @@
+// Where threads start to pay: the directory search over every entry of
+// each directory given, timed in the process with one thread and with the
+// default pool, the pool's threshold set to 1 so that it starts at once.
+// Each search runs interleaved, many times; the medians are printed.
+//
+//   threshold REPS DIR...
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace {
+
+double search_microseconds(const std::string& pattern, int threads) {
+    FindThreads setting;
+    setting.threads = threads;
+    setting.threshold = 1;
+    find_set_threads(setting);
+    auto start = std::chrono::steady_clock::now();
+    FindRecord record;
+    long found = 0;
+    for (int rc = find_first(pattern.c_str(), 0x37, &record); rc == 0; rc = find_next(&record)) found++;
+    auto end = std::chrono::steady_clock::now();
+    if (found == 0) std::exit(1);
+    return std::chrono::duration<double, std::micro>(end - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: threshold REPS DIR...\n");
+        return 2;
+    }
+    int reps = std::atoi(argv[1]);
+    int pool = 0;  // the default thread count
+    std::printf("directory\tone thread (us)\tpool (us)\tpool / one\n");
+    for (int k = 2; k < argc; k++) {
+        std::string pattern = std::string("C:") + argv[k] + "\\*.*";
+        std::vector<double> one, many;
+        search_microseconds(pattern, 1);
+        search_microseconds(pattern, pool);
+        for (int r = 0; r < reps; r++) {
+            one.push_back(search_microseconds(pattern, 1));
+            many.push_back(search_microseconds(pattern, pool));
+        }
+        double a = median(one), b = median(many);
+        std::printf("%s\t%.1f\t%.1f\t%.2f\n", argv[k], a, b, b / a);
+    }
+    return 0;
+}
