@@ -121,6 +121,8 @@ Entry* new_entry_node(const Entry& entry) {
     node->name = copy;
     node->name_length = static_cast<uint16_t>(length);
     node->next = nullptr;
+    // The copy fills every field; cppcheck does not follow the copy constructor.
+    // cppcheck-suppress uninitStructMember
     return node;
 }
 
