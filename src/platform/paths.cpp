@@ -29,13 +29,13 @@ bool pattern_to_posix(const char* pattern, PosixPattern* out) {
         }
     }
     if (last == length) {
-        out->directory = ".";
+        out->directory.assign(1, '.');  // not = ".": GCC 12 at -O3 warns falsely of overlap
         out->name.assign(rest, length);
         return true;
     }
     out->name.assign(rest + last + 1, length - last - 1);
     if (last == 0) {
-        out->directory = "/";
+        out->directory.assign(1, '/');
     } else {
         out->directory.assign(rest, last);
         for (char& c : out->directory) {

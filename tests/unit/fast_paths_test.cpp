@@ -346,8 +346,7 @@ TEST(FastPaths, SortByKeyBytesIsTheStableSortOfTheComparison) {
                                 "TXT",
                                 "txt",
                                 "Tx",
-                                "\x82"
-                                "A",
+                                "\202A",
                                 "EXE",
                                 "   "};
     std::vector<std::string> names;

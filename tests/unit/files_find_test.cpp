@@ -152,14 +152,22 @@ TEST(FilesFind, SizeDateAndConvertedName) {
     EXPECT_EQ(found.count("caf\x82?"), 1u) << names_of(found);
 }
 
+namespace {
+
+// "f" and the number, appended: GCC 12 at -O3 warns falsely of an overlap
+// in "f" + std::to_string(k).
+std::string numbered(int k) { return std::string("f").append(std::to_string(k)); }
+
+}  // namespace
+
 TEST(FilesFind, EntriesGoneSinceTheReadAreSkipped) {
     TempDir dir;
-    for (int k = 0; k < 20; k++) dir.write("f" + std::to_string(k), "");
+    for (int k = 0; k < 20; k++) dir.write(numbered(k), "");
     FindRecord record;
     ASSERT_EQ(find_first((c_pattern(dir.path) + "\\*.*").c_str(), 0, &record), 0);
     std::string first = record.name;
     // The directory stream has read its names in one go; the files go now.
-    for (int k = 0; k < 20; k++) unlink((dir / ("f" + std::to_string(k))).c_str());
+    for (int k = 0; k < 20; k++) unlink((dir / numbered(k)).c_str());
     int more = 0;
     while (find_next(&record) == 0) more++;
     EXPECT_EQ(more, 0) << "after " << first;

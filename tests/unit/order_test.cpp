@@ -139,8 +139,7 @@ TEST(Order, ChainSortEqualsInsertionOnGeneratedData) {
                                 "TXT",
                                 "txt",
                                 "Tx",
-                                "\x82"
-                                "A",
+                                "\202A",
                                 "EXE",
                                 "_"};
     std::mt19937 random(12345);
