@@ -142,6 +142,39 @@ def command(args, fake_now=FAKE_NOW, frozen=False):
     return cmd
 
 
+# What libfaketime makes in /dev/shm for each process it is loaded into:
+# a semaphore and a shared memory object named after the pid. It removes
+# them in its destructor, which qlst's quick exit and a death by a signal
+# never run, so they are removed here once their process has ended.
+_FAKETIME_SHM = ("faketime_shm_", "sem.faketime_sem_")
+
+
+def _pid_alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+    return True
+
+
+def remove_faketime_leftovers(shm="/dev/shm"):
+    """Removes the faketime objects in shm whose process has ended."""
+    try:
+        names = os.listdir(shm)
+    except OSError:
+        return
+    for name in names:
+        for prefix in _FAKETIME_SHM:
+            number = name[len(prefix):] if name.startswith(prefix) else ""
+            if number.isdigit() and not _pid_alive(int(number)):
+                try:
+                    os.unlink(os.path.join(shm, name))
+                except OSError:
+                    pass
+
+
 class Session:
     """qlst running in a pseudo-terminal of cols x rows."""
 
