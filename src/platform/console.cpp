@@ -159,6 +159,10 @@ void write_formatted(const char* format, ...) {
 
 void clear_window() { console_model_clear(); }
 
+void write_line_end() {
+    if (console.column != 1) write_text("\n\r");
+}
+
 int get_char() {
     if (presenter) presenter->flush();
     return keyboard_get_char();
@@ -196,6 +200,8 @@ char* read_line(char* buffer) {
 }
 
 int query_screen() { return console.height; }
+int query_screen_width() { return console.width; }
+long rows_advanced() { return console.rows_advanced; }
 
 void write_standard_output(const char* text) {
     if (presenter) presenter->flush();

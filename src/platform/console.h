@@ -34,6 +34,11 @@ void write_formatted(const char* format, ...) __attribute__((format(printf, 1, 2
 
 void clear_window();
 
+// "\n\r" after a row of text, but nothing when the row's last character
+// filled the last column: the cursor has moved to the next row already, and
+// another line end would leave an empty row behind.
+void write_line_end();
+
 // Waits for one keystroke; 0 for an extended key, whose scan code the next
 // call gives at once.
 int get_char();
@@ -48,6 +53,12 @@ char* read_line(char* buffer);
 
 // Height of the screen in rows.
 int query_screen();
+// Width of the screen in columns.
+int query_screen_width();
+// How often the output has moved the cursor down a row so far (line feeds,
+// and wraps after the last column; scrolls included): the screen rows that
+// the output has taken.
+long rows_advanced();
 
 // Writes text to standard output outside the console model, after the
 // console's own buffered output.

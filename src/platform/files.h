@@ -48,8 +48,15 @@ struct DiskInfo {
 // drive: 0 current, 1 A, 2 B, ... The pattern, when given, chooses the file
 // system that the figures describe.
 void disk_free(int drive, DiskInfo* info, const char* pattern = nullptr);
+// Test seam: the figures that disk_free gives for drive C from now on, in
+// place of the file system's (null: the file system's again).
+void disk_free_fake_for_test(const DiskInfo* figures);
 
 int current_disk();  // 2 (C)
+
+// Whether the path (an optional drive, '\\' or '/' separators) names an
+// entry that exists; a symbolic link counts as itself.
+bool path_exists(const char* path);
 
 // "C:" and the current directory with '\' separators (C:\ for the root);
 // "C:." when the current directory can no longer be found.
