@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/screen.h"
 #include "config/settings.h"
 #include "listing/entry.h"
 #include "listing/run.h"
@@ -21,28 +22,6 @@ const char* const month_names[12] = {
     "  January", " February", "    March", "    April", "      May", "     June",
     "     July", "   August", "September", "  October", " November", " December",
 };
-
-// Writes bytes read as UTF-8 in code page 437, with '?' for every control
-// and every character that cannot be shown, so no byte of a path typed by
-// the user can act on the terminal. The conversion takes at most 255
-// characters at a time, so a long text goes in pieces that never split a
-// UTF-8 sequence.
-void write_shown(const std::string& bytes) {
-    constexpr size_t piece = 200;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = start + piece;
-        if (end >= bytes.size()) {
-            end = bytes.size();
-        } else {
-            size_t cut = end;
-            while (cut > start && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) cut--;
-            if (cut > start) end = cut;
-        }
-        write_text(name_to_cp437(bytes.data() + start, end - start).c_str());
-        start = end;
-    }
-}
 
 }  // namespace
 
@@ -86,12 +65,8 @@ void print_date() {
 }
 
 void draw_header() {
-    set_text_colour(1);
-    write_text("\n\r       \xFA \xFA\xFA\xC4\xC4[ ");
-    set_text_colour(5);
-    write_formatted("Qubelist for OS/2 v%s by Mossgrave Softworks", version_text);
-    set_text_colour(1);
-    write_text(" ]\xC4\xC4\xFA\xFA \xFA");
+    std::string title = std::string("Qubelist for OS/2 v") + version_text + " by Mossgrave Softworks";
+    write_framed("\n\r       ", colours::magenta, title.c_str());
     write_line_end();
     print_time();
     move_cursor(62, cursor_row());
@@ -104,7 +79,9 @@ void draw_header() {
         write_char('A' + drive);
         write_char(':');
     }
-    write_shown(file_spec);
+    // Shown in code page 437 with '?' for every control, so no byte of a
+    // path typed by the user can act on the terminal.
+    write_text(text_to_cp437(file_spec.data(), file_spec.size()).c_str());
     move_cursor(59, cursor_row());
     set_colours(config.info1_colour);
     write_text("Volume: ");
@@ -187,6 +164,6 @@ void draw_summary() {
         {info1, " total bytes on drive "},
         {info2, std::string{static_cast<char>('A' + drive), ':'}},
     });
-    set_text_colour(7);
-    set_text_background(0);
+    set_text_colour(colours::light_grey);
+    set_text_background(colours::black);
 }

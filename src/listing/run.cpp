@@ -3,15 +3,16 @@
 // and the steps of the run in their fixed order.
 #include "listing/run.h"
 
-#include <cctype>
 #include <cstring>
 #include <new>
 
 #include "config/menu.h"
+#include "config/screen.h"
 #include "config/settings.h"
 #include "listing/header.h"
 #include "listing/layout.h"
 #include "listing/scan.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/memory.h"
@@ -27,7 +28,7 @@ long rows_before_listing = 0;
 namespace {
 
 [[noreturn]] void fail(const char* message) {
-    set_colours(12, 0);
+    set_colours(failure_colours);
     write_text(message);
     end_process(1);
 }
@@ -120,7 +121,7 @@ void apply_path_argument(const char* text) {
         return;
     }
     if (has_drive(file_spec)) {
-        drive = std::toupper(static_cast<unsigned char>(file_spec[0])) - 'A';
+        drive = ascii_upper(file_spec[0]) - 'A';
     } else {
         drive = current_disk();
     }
@@ -133,17 +134,11 @@ void apply_path_argument(const char* text) {
 }
 
 void show_help() {
-    set_text_colour(1);
-    write_formatted("\n\r         \xFA \xFA\xFA\xC4\xC4[ ");
-    set_text_colour(5);
-    write_formatted("Qubelist for OS/2 v%s by Oswin Tarrabee", version_text);
-    set_text_colour(1);
-    write_formatted(" ]\xC4\xC4\xFA\xFA \xFA\n\r\xFA \xFA\xFA\xC4\xC4[ ");
-    set_text_colour(8);
-    write_formatted("Copyright (c) the qlst developers; free to use, copy and change");
-    set_text_colour(1);
-    write_formatted(" ]\xC4\xC4\xFA\xFA \xFA\r\n");
-    set_text_colour(7);
+    std::string title = std::string("Qubelist for OS/2 v") + version_text + " by Oswin Tarrabee";
+    write_framed("\n\r         ", colours::magenta, title.c_str());
+    write_framed("\n\r", colours::dark_grey, "Copyright (c) the qlst developers; free to use, copy and change");
+    write_text("\r\n");
+    set_text_colour(colours::light_grey);
     static const char* const lines[] = {
         "\n\rQubelist is a replacement for OS/2's lame DIR command.",
         "\n\n\rSYNTAX:  QLST [switches] [path]",
@@ -205,7 +200,7 @@ namespace {
         }
     }
     if (no_settings) {
-        set_colours(12, 0);
+        set_colours(failure_colours);
         write_text("\n\rCannot open QLST.CFG. This file must be in the path or");
         write_text("\n\r the current directory. Type QLST /k to create one.\n\r");
         end_process(1);

@@ -129,6 +129,7 @@ void set_colours(int foreground, int background) {
 void move_cursor(int column, int row) { console_model_move(column, row); }
 int cursor_column() { return console.column; }
 int cursor_row() { return console.row; }
+int screen_char(int column, int row) { return console_cell(column, row).ch; }
 
 void write_text(const char* text) { console_model_write(text, std::strlen(text)); }
 

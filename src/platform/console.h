@@ -8,6 +8,31 @@ struct ColourPair {
     int background;
 };
 
+// The colour numbers: foregrounds 0 to 15, backgrounds 0 to 7.
+namespace colours {
+enum : int {
+    black,
+    blue,
+    green,
+    cyan,
+    red,
+    magenta,
+    brown,
+    light_grey,
+    dark_grey,
+    light_blue,
+    light_green,
+    light_cyan,
+    light_red,
+    light_magenta,
+    yellow,
+    white,
+};
+}  // namespace colours
+
+// The colours of every fatal message and of "No files found.".
+inline constexpr ColourPair failure_colours = {colours::light_red, colours::black};
+
 // Sets up the console on standard output: size, presenter (terminal or
 // plain text), character set, and the terminal restoration on every exit
 // path. Called once at process start; output before it is dropped.
@@ -27,6 +52,8 @@ void set_colours(int foreground, int background);
 void move_cursor(int column, int row);
 int cursor_column();
 int cursor_row();
+// The character drawn in the cell at column, row (1-based, on the screen).
+int screen_char(int column, int row);
 
 void write_text(const char* text);
 void write_char(int c);

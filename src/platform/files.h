@@ -34,9 +34,10 @@ void find_close(FindRecord* record);
 // The program's own name matching (letter case of a to z aside).
 bool name_matches(const char* pattern, const char* name);
 
-// A file-system name (bytes, read as UTF-8) turned into code page 437
-// with '?' for anything that cannot be shown; at most 255 characters.
-std::string name_to_cp437(const char* bytes, size_t length);
+// Text of the file system (bytes, read as UTF-8: a path, a name) turned
+// into code page 437 with '?' for anything that cannot be shown, one code
+// per character, however long the text.
+std::string text_to_cp437(const char* bytes, size_t length);
 
 struct DiskInfo {
     int64_t available_units = 0;
