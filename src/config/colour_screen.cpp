@@ -33,21 +33,20 @@ const ColourItem colour_items[item_count] = {
 int current_item = 0;
 
 void draw_colour_screen() {
-    set_text_background(0);
+    set_text_background(colours::black);
     clear_window();
-    write_framed_title("           ", "Colour Configuration");
-    set_text_colour(7);
+    write_screen_title("           ", "Colour Configuration");
+    set_text_colour(hint_colour);
     write_text("\n\r  PGUP/PGDN for Background Colour, LEFT/RIGHT for Foreground Colour");
     for (int item = 0; item < item_count; item++) paint_colour_item(item, 0);
     paint_colour_item(current_item, 1);
 }
 
-void redraw() { redraw_screen(draw_colour_screen); }
+bool choose(int item) { return item == return_item; }
 
-void move_to(int item) {
-    paint_colour_item(current_item, 0);
-    current_item = item;
-    paint_colour_item(current_item, 1);
+void colour_key(int item, int key) {
+    ColourStep step;
+    if (colour_step_of_key(key, &step)) step_colour(item, step);
 }
 
 }  // namespace
@@ -56,17 +55,13 @@ void paint_colour_item(int item, int highlighted) {
     if (item < 0 || item >= item_count) return;
     const ColourItem& entry = colour_items[item];
     move_cursor(2, entry.row);
-    if (highlighted) {
-        set_colours(15, 1);
-    } else {
-        set_colours(1, 0);
-    }
+    set_colours(highlighted ? highlight_colours : label_colours);
     write_formatted("  %-24s", entry.text);
     if (!entry.pair) return;
-    set_colours(5, 0);
+    set_colours(value_colours);
     write_text(" - ");
     set_colours(*entry.pair);
-    write_text("\xDF\xDF\xDF\xDF\xDF");
+    write_text(swatch);
 }
 
 void step_colour(int item, ColourStep step) {
@@ -77,25 +72,5 @@ void step_colour(int item, ColourStep step) {
 
 void run_colour_screen() {
     current_item = 0;
-    console_on_continue(redraw);
-    draw_colour_screen();
-    bool leave = false;
-    while (!leave) {
-        int key = read_key();
-        ColourStep step;
-        switch (key) {
-        case 13:
-        case 32: leave = current_item == return_item; break;
-        case 27:
-        case 'Q':
-        case 'q': leave = true; break;
-        case KEY_UP: move_to(current_item == 0 ? item_count - 1 : current_item - 1); break;
-        case KEY_DOWN: move_to(current_item == item_count - 1 ? 0 : current_item + 1); break;
-        default:
-            if (colour_step_of_key(key, &step)) step_colour(current_item, step);
-            break;
-        }
-    }
-    set_text_background(0);
-    clear_window();
+    run_list_screen({item_count, &current_item, draw_colour_screen, paint_colour_item, choose, nullptr, colour_key});
 }

@@ -1,6 +1,6 @@
 // The colour configuration screen.
 #pragma once
-#include "config/menu.h"
+#include "config/screen.h"
 
 void run_colour_screen();
 void paint_colour_item(int item, int highlighted);

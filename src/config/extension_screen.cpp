@@ -3,6 +3,7 @@
 #include "config/extension_screen.h"
 
 #include "config/settings.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -16,22 +17,25 @@ int current_item = 0;
 int item_row(int item) { return item + 5; }
 
 void draw_extension_screen() {
-    set_text_background(0);
+    set_text_background(colours::black);
     clear_window();
-    write_framed_title("          ", "Extension Configuration");
-    set_text_colour(7);
+    write_screen_title("          ", "Extension Configuration");
+    set_text_colour(hint_colour);
     write_text("    Hit enter to edit extension, LEFT/RIGHT to change foreground\n\r");
     write_text("         colour, and PGUP/PGDN to change background colour.");
     for (int item = 0; item < item_count; item++) paint_extension_item(item, 0);
     paint_extension_item(current_item, 1);
 }
 
-void redraw() { redraw_screen(draw_extension_screen); }
+bool choose(int item) {
+    if (item == return_item) return true;
+    edit_extension(item);
+    return false;
+}
 
-void move_to(int item) {
-    paint_extension_item(current_item, 0);
-    current_item = item;
-    paint_extension_item(current_item, 1);
+void colour_key(int item, int key) {
+    ColourStep step;
+    if (colour_step_of_key(key, &step)) step_extension_colour(item, step);
 }
 
 }  // namespace
@@ -39,10 +43,7 @@ void move_to(int item) {
 bool store_extension_text(char slot[4], const char* typed, int count) {
     if (count <= 0) return false;
     char text[4] = {' ', ' ', ' ', 0};
-    for (int k = 0; k < count && k < 3; k++) {
-        char c = typed[k];
-        text[k] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
+    for (int k = 0; k < count && k < 3; k++) text[k] = ascii_upper(typed[k]);
     for (int k = 0; k < 4; k++) slot[k] = text[k];
     return true;
 }
@@ -50,20 +51,16 @@ bool store_extension_text(char slot[4], const char* typed, int count) {
 void paint_extension_item(int item, int highlighted) {
     if (item < 0 || item >= item_count) return;
     move_cursor(item_column, item_row(item));
-    if (highlighted) {
-        set_colours(15, 1);
-    } else {
-        set_colours(1, 0);
-    }
+    set_colours(highlighted ? highlight_colours : label_colours);
     if (item == return_item) {
         write_text(" Return to Main Menu ");
         return;
     }
     write_formatted(" EXT %2d ", item + 1);
-    set_colours(5, 0);
+    set_colours(value_colours);
     write_formatted(" - %s ", config.ext_name[item]);
     set_colours(config.ext_colour[item]);
-    write_text("\xDF\xDF\xDF\xDF\xDF");
+    write_text(swatch);
 }
 
 void edit_extension(int item) {
@@ -82,31 +79,6 @@ void step_extension_colour(int item, ColourStep step) {
 
 void run_extension_screen() {
     current_item = 0;
-    console_on_continue(redraw);
-    draw_extension_screen();
-    bool leave = false;
-    while (!leave) {
-        int key = read_key();
-        ColourStep step;
-        switch (key) {
-        case 13:
-        case 32:
-            if (current_item == return_item) {
-                leave = true;
-            } else {
-                edit_extension(current_item);
-            }
-            break;
-        case 27:
-        case 'Q':
-        case 'q': leave = true; break;
-        case KEY_UP: move_to(current_item == 0 ? item_count - 1 : current_item - 1); break;
-        case KEY_DOWN: move_to(current_item == item_count - 1 ? 0 : current_item + 1); break;
-        default:
-            if (colour_step_of_key(key, &step)) step_extension_colour(current_item, step);
-            break;
-        }
-    }
-    set_text_background(0);
-    clear_window();
+    run_list_screen(
+        {item_count, &current_item, draw_extension_screen, paint_extension_item, choose, nullptr, colour_key});
 }

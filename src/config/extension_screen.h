@@ -1,6 +1,6 @@
 // The extension configuration screen.
 #pragma once
-#include "config/menu.h"
+#include "config/screen.h"
 
 void run_extension_screen();
 void paint_extension_item(int item, int highlighted);

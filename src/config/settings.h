@@ -34,6 +34,14 @@ struct Config {
 
 extern Config config;
 
+// The values of sort_method; every other value keeps the order found, as 0.
+enum : int {
+    sort_none = 0,
+    sort_by_name = 1,
+    sort_by_extension = 2,
+    sort_by_size = 3,
+};
+
 inline constexpr const char* version_text = "0.81\xE1";  // "0.81" and code page 437 sharp s
 inline constexpr const char* settings_file_name = "qlst.cfg";
 inline constexpr int settings_file_size = 82;

@@ -3,9 +3,13 @@
 // and time formatting they use.
 #include "listing/header.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
+#include "config/screen.h"
 #include "config/settings.h"
 #include "listing/entry.h"
 #include "listing/run.h"
@@ -18,28 +22,6 @@ const char* const month_names[12] = {
     "  January", " February", "    March", "    April", "      May", "     June",
     "     July", "   August", "September", "  October", " November", " December",
 };
-
-// Writes bytes read as UTF-8 in code page 437, with '?' for every control
-// and every character that cannot be shown, so no byte of a path typed by
-// the user can act on the terminal. The conversion takes at most 255
-// characters at a time, so a long text goes in pieces that never split a
-// UTF-8 sequence.
-void write_shown(const std::string& bytes) {
-    constexpr size_t piece = 200;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = start + piece;
-        if (end >= bytes.size()) {
-            end = bytes.size();
-        } else {
-            size_t cut = end;
-            while (cut > start && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) cut--;
-            if (cut > start) end = cut;
-        }
-        write_text(name_to_cp437(bytes.data() + start, end - start).c_str());
-        start = end;
-    }
-}
 
 }  // namespace
 
@@ -82,54 +64,106 @@ void print_date() {
     write_formatted(" %i, %i", day, year);
 }
 
-void print_number(float value) { write_text(number_text(value, config.commas != 0).c_str()); }
-
 void draw_header() {
-    set_text_colour(1);
-    write_text("\n\r       \xFA \xFA\xFA\xC4\xC4[ ");
-    set_text_colour(5);
-    write_formatted("Qubelist for OS/2 v%s by Mossgrave Softworks", version_text);
-    set_text_colour(1);
-    write_text(" ]\xC4\xC4\xFA\xFA \xFA\n\r");
+    std::string title = std::string("Qubelist for OS/2 v") + version_text + " by Mossgrave Softworks";
+    write_framed("\n\r       ", colours::magenta, title.c_str());
+    write_line_end();
     print_time();
     move_cursor(62, cursor_row());
     print_date();
     set_colours(config.info1_colour);
-    write_text("\n\rPath: ");
+    write_line_end();
+    write_text("Path: ");
     set_colours(config.info2_colour);
     if (file_spec.size() < 2 || file_spec[1] != ':') {
         write_char('A' + drive);
         write_char(':');
     }
-    write_shown(file_spec);
+    // Shown in code page 437 with '?' for every control, so no byte of a
+    // path typed by the user can act on the terminal.
+    write_text(text_to_cp437(file_spec.data(), file_spec.size()).c_str());
     move_cursor(59, cursor_row());
     set_colours(config.info1_colour);
     write_text("Volume: ");
 }
 
+std::vector<std::pair<size_t, size_t>> summary_rows(const std::string& text, int width) {
+    // A row may not reach the last column: the cursor would move on by itself.
+    size_t fits = width > 1 ? static_cast<size_t>(width - 1) : 1;
+    size_t size = text.size();
+    if (size <= fits) return {{0, size}};
+    std::vector<std::pair<size_t, size_t>> rows;
+    size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos) begin = size;
+    while (size - begin > fits) {
+        // The last blank with at most fits characters before it, else the
+        // first one after them (a word longer than a row wraps whole).
+        size_t blank = text.rfind(' ', begin + fits);
+        if (blank == std::string::npos || blank <= begin) blank = text.find(' ', begin + fits);
+        if (blank == std::string::npos) break;
+        rows.emplace_back(begin, blank);
+        begin = text.find_first_not_of(' ', blank);
+        if (begin == std::string::npos) begin = size;
+    }
+    rows.emplace_back(begin, size);
+    return rows;
+}
+
+namespace {
+
+struct SummaryPiece {
+    ColourPair colour;
+    std::string text;
+};
+
+// One line of the summary, each piece in its colours, laid out by
+// summary_rows for the screen's width, then its line end.
+void write_summary_line(const std::vector<SummaryPiece>& pieces) {
+    std::string text;
+    for (const SummaryPiece& piece : pieces) text += piece.text;
+    std::vector<std::pair<size_t, size_t>> rows = summary_rows(text, query_screen_width());
+    for (size_t r = 0; r < rows.size(); r++) {
+        if (r > 0) write_text("\n\r");
+        size_t start = 0;  // of the piece in text
+        for (const SummaryPiece& piece : pieces) {
+            size_t end = start + piece.text.size();
+            size_t from = std::max(start, rows[r].first);
+            size_t to = std::min(end, rows[r].second);
+            if (from < to) {
+                set_colours(piece.colour);
+                write_text(text.substr(from, to - from).c_str());
+            }
+            start = end;
+        }
+    }
+    write_text("\n\r");
+}
+
+}  // namespace
+
 void draw_summary() {
-    set_colours(config.info2_colour);
-    write_formatted("     %3i", entry_count);
-    set_colours(config.info1_colour);
-    write_text(" files totalling ");
-    set_colours(config.info2_colour);
-    print_number(total_bytes);
-    set_colours(config.info1_colour);
-    write_text(" bytes using ");
-    set_colours(config.info2_colour);
-    print_number(allocated_bytes);
-    set_colours(config.info1_colour);
-    write_text(" bytes of disk space.\n\r      ");
-    set_colours(config.info2_colour);
-    print_number(static_cast<float>(drive_free_bytes));
-    set_colours(config.info1_colour);
-    write_text(" bytes available out of ");
-    set_colours(config.info2_colour);
-    print_number(static_cast<float>(drive_total_bytes));
-    set_colours(config.info1_colour);
-    write_text(" total bytes on drive ");
-    set_colours(config.info2_colour);
-    write_formatted("%c:\n\r", 'A' + drive);
-    set_text_colour(7);
-    set_text_background(0);
+    bool commas = config.commas != 0;
+    auto number = [commas](float value) { return number_text(value, commas); };
+    char count[24];
+    std::snprintf(count, sizeof count, "     %3i", entry_count);
+    const ColourPair info1 = config.info1_colour;
+    const ColourPair info2 = config.info2_colour;
+    write_summary_line({
+        {info2, count},
+        {info1, " files totalling "},
+        {info2, number(total_bytes)},
+        {info1, " bytes using "},
+        {info2, number(allocated_bytes)},
+        {info1, " bytes of disk space."},
+    });
+    write_summary_line({
+        {info1, "      "},
+        {info2, number(static_cast<float>(drive_free_bytes))},
+        {info1, " bytes available out of "},
+        {info2, number(static_cast<float>(drive_total_bytes))},
+        {info1, " total bytes on drive "},
+        {info2, std::string{static_cast<char>('A' + drive), ':'}},
+    });
+    set_text_colour(colours::light_grey);
+    set_text_background(colours::black);
 }

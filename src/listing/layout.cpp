@@ -39,7 +39,7 @@ void layout_columns() {
 
 void draw_columns() {
     if (entry_count == 0) {
-        set_colours(12, 0);
+        set_colours(failure_colours);
         write_text("\n\n\rNo files found.\n\r");
         end_process(0);
     }

@@ -49,32 +49,48 @@ void write_field(const char* text, size_t max) {
     write_text(buffer);
 }
 
-// "%-8s %-3s" of the name and extension. A name part longer than 9
-// characters shows as its first 7 and '~' so the columns stay aligned.
+bool blank_extension(const char* ext) {
+    for (size_t k = 0; k < 3 && ext[k] != '\0'; k++) {
+        if (ext[k] != ' ') return false;
+    }
+    return true;
+}
+
+// The name and extension in the 12 columns of "%-8s %-3s", so that every
+// row keeps its width: with an extension, a name part longer than 8 shows
+// its first 7 characters and '~'; without one, the name may fill all 12
+// columns, and a longer one shows its first 11 characters and '~'.
 void write_name_cell(const Entry& entry) {
-    char buffer[16];
+    constexpr size_t field = 12;
+    char buffer[field + 1];
+    bool whole_field = blank_extension(entry.ext);
+    size_t room = whole_field ? field : 8;
     size_t length = entry.name_length;
     size_t n;
-    if (length > 9) {
-        std::memcpy(buffer, entry.name, 7);
-        buffer[7] = '~';
-        n = 8;
+    if (length > room) {
+        std::memcpy(buffer, entry.name, room - 1);
+        buffer[room - 1] = '~';
+        n = room;
     } else {
         n = copy_text(buffer, entry.name, length);
     }
-    while (n < 8) buffer[n++] = ' ';
-    buffer[n++] = ' ';
-    size_t ext = copy_text(buffer + n, entry.ext, 3);
-    n += ext;
-    for (; ext < 3; ext++) buffer[n++] = ' ';
+    while (n < room) buffer[n++] = ' ';
+    if (!whole_field) {
+        buffer[n++] = ' ';
+        size_t ext = copy_text(buffer + n, entry.ext, 3);
+        n += ext;
+        for (; ext < 3; ext++) buffer[n++] = ' ';
+    }
     buffer[n] = '\0';
     write_text(buffer);
 }
 
-// A size text longer than 6 characters first takes the blank in front of it.
+// A size text of 7 characters (100.00M to 999.99M) takes the blank in front
+// of it, so the cell keeps its width; a longer one keeps its blank, so it
+// never runs into the extension, and pushes the row.
 void write_size(const char* size_text) {
     size_t length = std::strlen(size_text);
-    if (length > 6) {
+    if (length == 7) {
         write_text(size_text);
     } else {
         write_field(size_text, length);
@@ -115,7 +131,7 @@ void write_filler(int width) {
 }
 
 void write_frame(int columns, bool top) {
-    char line[frame_width + 6];
+    char line[frame_width + 3];
     char* out = line;
     if (top) {
         *out++ = '\n';
@@ -140,11 +156,10 @@ void write_frame(int columns, bool top) {
             c = horizontal;
         *out++ = c;
     }
-    *out++ = '\n';
-    *out++ = '\r';
     *out = '\0';
     set_colours(config.border_colour);
     write_text(line);
+    write_line_end();
 }
 
 void pause_for_key() {
@@ -159,18 +174,27 @@ void render_columns(int columns) {
     write_frame(columns, true);
     Entry* current = column_list[0];
     int32_t i = 0;
+    // The page so far, in screen rows: the first one from the header on.
+    long page_start = rows_before_listing;
+    bool first_page = true;
+    long row_start = rows_advanced();
     while (i < entry_count) {
         i++;
         if (current == nullptr) break;
         write_cell(*current, columns);
         int k = i % columns;
         if (k == 0) {
-            write_text("\n\r");
+            write_line_end();
             pop_head(&column_list[columns - 1]);
             current = column_list[0];
-            if (config.pause != 0 && page_break_due(i / columns, screen_rows) && console_is_interactive()) {
+            long now = rows_advanced();
+            if (config.pause != 0 && page_full(now - page_start, now - row_start, screen_rows, first_page) &&
+                console_is_interactive()) {
                 pause_for_key();
+                page_start = now;
+                first_page = false;
             }
+            row_start = now;
         } else {
             set_colours(config.border_colour);
             write_char(static_cast<unsigned char>(vertical));
@@ -187,16 +211,16 @@ void render_columns(int columns) {
                 write_filler(width);
             }
         }
-        write_text("\n\r");
+        write_line_end();
     }
     write_frame(columns, false);
 }
 
 }  // namespace
 
-bool page_break_due(int complete_rows, int rows_of_screen) {
-    int page = rows_of_screen > 6 ? rows_of_screen - 6 : 1;
-    return complete_rows > 0 && complete_rows % page == 0;
+bool page_full(long used, long row_rows, int rows_of_screen, bool first_page) {
+    long limit = first_page ? rows_of_screen - 1 : rows_of_screen - 6;
+    return used + row_rows > limit;
 }
 
 void render_2_columns() { render_columns(2); }

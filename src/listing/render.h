@@ -6,7 +6,12 @@ void render_3_columns();
 void render_4_columns();
 void render_6_columns();
 
-// Whether the listing pauses after complete_rows complete rows on a screen of
-// rows_of_screen rows: after every (rows_of_screen - 6) rows, and after every
-// row when the screen has 6 rows or fewer.
-bool page_break_due(int complete_rows, int rows_of_screen);
+// Whether the listing pauses after a complete row, counted in screen rows
+// (a row wider than the screen takes several): used rows of the page so
+// far, that row's row_rows included, and one more row like it would
+// scroll away what the page has not yet shown. The first page holds the
+// header too and may fill the screen but for the prompt's row; a later
+// page keeps the last 5 rows of the one before in sight. On 80 columns
+// that is a pause after every (rows_of_screen - 6) rows, and after every
+// row on a screen of 6 rows or fewer.
+bool page_full(long used, long row_rows, int rows_of_screen, bool first_page);

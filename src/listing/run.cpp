@@ -3,15 +3,16 @@
 // and the steps of the run in their fixed order.
 #include "listing/run.h"
 
-#include <cctype>
 #include <cstring>
 #include <new>
 
 #include "config/menu.h"
+#include "config/screen.h"
 #include "config/settings.h"
 #include "listing/header.h"
 #include "listing/layout.h"
 #include "listing/scan.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/memory.h"
@@ -22,22 +23,57 @@ int32_t sector_size = 0;
 uint64_t drive_total_bytes = 0;
 uint64_t drive_free_bytes = 0;
 int screen_rows = 0;
+long rows_before_listing = 0;
 
 namespace {
 
 [[noreturn]] void fail(const char* message) {
-    set_colours(12, 0);
+    set_colours(failure_colours);
     write_text(message);
     end_process(1);
 }
 
 bool ends_with(const std::string& text, char c) { return !text.empty() && text.back() == c; }
 
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// A drive is the first two characters when the second is a colon; a colon
+// anywhere else is part of a name.
+bool has_drive(const std::string& text) { return text.size() >= 2 && text[1] == ':'; }
+
+// The separator a completion appends: the one the text uses last, '\\'
+// when it has none, so a path typed with '/' stays all '/'.
+char separator_of(const std::string& text) {
+    size_t last = text.find_last_of("\\/");
+    return last == std::string::npos ? '\\' : text[last];
+}
+
+void show_version() { write_formatted("qlst %s\n\r", version_text); }
+
 }  // namespace
 
 void toggle_flag(int* flag) { *flag = *flag != 0 ? 0 : 1; }
 
+bool is_switch_argument(const char* argument) {
+    if (argument[0] == '-') return true;
+    if (argument[0] != '/') return false;
+    // Plainly an absolute path: a second separator, or a name that exists
+    // ("/", "/tmp" and "/home" would otherwise be switches).
+    for (const char* p = argument + 1; *p; p++) {
+        if (is_separator(*p)) return false;
+    }
+    return !path_exists(argument);
+}
+
 void apply_switches(const char* text) {
+    if (std::strcmp(text, "--help") == 0) {
+        show_help();
+        end_process(0);
+    }
+    if (std::strcmp(text, "--version") == 0) {
+        show_version();
+        end_process(0);
+    }
     size_t length = std::strlen(text);
     for (size_t k = 1; k < length; k++) {
         switch (text[k]) {
@@ -84,30 +120,25 @@ void apply_path_argument(const char* text) {
         file_spec += "*.*";
         return;
     }
-    if (file_spec.find(':') != std::string::npos) {
-        drive = std::toupper(static_cast<unsigned char>(file_spec[0])) - 'A';
+    if (has_drive(file_spec)) {
+        drive = ascii_upper(file_spec[0]) - 'A';
     } else {
         drive = current_disk();
     }
     if (file_spec.find('.') != std::string::npos) return;
+    bool drive_only = has_drive(file_spec) && file_spec.size() == 2;
     char last = file_spec.back();
-    if (last != '\\' && last != ':' && last != '*') file_spec += '\\';
+    if (!is_separator(last) && !drive_only && last != '*') file_spec += separator_of(file_spec);
     if (!ends_with(file_spec, '*')) file_spec += '*';
     file_spec += ".*";
 }
 
 void show_help() {
-    set_text_colour(1);
-    write_formatted("\n\r         \xFA \xFA\xFA\xC4\xC4[ ");
-    set_text_colour(5);
-    write_formatted("Qubelist for OS/2 v%s by Oswin Tarrabee", version_text);
-    set_text_colour(1);
-    write_formatted(" ]\xC4\xC4\xFA\xFA \xFA\n\r\xFA \xFA\xFA\xC4\xC4[ ");
-    set_text_colour(8);
-    write_formatted("Copyright (c) the qlst developers; free to use, copy and change");
-    set_text_colour(1);
-    write_formatted(" ]\xC4\xC4\xFA\xFA \xFA\r\n");
-    set_text_colour(7);
+    std::string title = std::string("Qubelist for OS/2 v") + version_text + " by Oswin Tarrabee";
+    write_framed("\n\r         ", colours::magenta, title.c_str());
+    write_framed("\n\r", colours::dark_grey, "Copyright (c) the qlst developers; free to use, copy and change");
+    write_text("\r\n");
+    set_text_colour(colours::light_grey);
     static const char* const lines[] = {
         "\n\rQubelist is a replacement for OS/2's lame DIR command.",
         "\n\n\rSYNTAX:  QLST [switches] [path]",
@@ -148,6 +179,7 @@ void run_listing() {
     if (config.clear_screen == 1) clear_window();
     scan_directory();
     layout_columns();
+    rows_before_listing = rows_advanced();
     draw_header();
     draw_columns();
     draw_summary();
@@ -161,14 +193,14 @@ namespace {
     bool no_settings = load_settings() == 1;
     for (int k = 1; k < argc; k++) {
         const char* argument = argv[k];
-        if (argument[0] == '/' || argument[0] == '-') {
+        if (is_switch_argument(argument)) {
             apply_switches(argument);
         } else {
             apply_path_argument(argument);
         }
     }
     if (no_settings) {
-        set_colours(12, 0);
+        set_colours(failure_colours);
         write_text("\n\rCannot open QLST.CFG. This file must be in the path or");
         write_text("\n\r the current directory. Type QLST /k to create one.\n\r");
         end_process(1);

@@ -129,6 +129,7 @@ void set_colours(int foreground, int background) {
 void move_cursor(int column, int row) { console_model_move(column, row); }
 int cursor_column() { return console.column; }
 int cursor_row() { return console.row; }
+int screen_char(int column, int row) { return console_cell(column, row).ch; }
 
 void write_text(const char* text) { console_model_write(text, std::strlen(text)); }
 
@@ -158,6 +159,10 @@ void write_formatted(const char* format, ...) {
 }
 
 void clear_window() { console_model_clear(); }
+
+void write_line_end() {
+    if (console.column != 1) write_text("\n\r");
+}
 
 int get_char() {
     if (presenter) presenter->flush();
@@ -196,6 +201,8 @@ char* read_line(char* buffer) {
 }
 
 int query_screen() { return console.height; }
+int query_screen_width() { return console.width; }
+long rows_advanced() { return console.rows_advanced; }
 
 void write_standard_output(const char* text) {
     if (presenter) presenter->flush();

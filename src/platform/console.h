@@ -8,6 +8,31 @@ struct ColourPair {
     int background;
 };
 
+// The colour numbers: foregrounds 0 to 15, backgrounds 0 to 7.
+namespace colours {
+enum : int {
+    black,
+    blue,
+    green,
+    cyan,
+    red,
+    magenta,
+    brown,
+    light_grey,
+    dark_grey,
+    light_blue,
+    light_green,
+    light_cyan,
+    light_red,
+    light_magenta,
+    yellow,
+    white,
+};
+}  // namespace colours
+
+// The colours of every fatal message and of "No files found.".
+inline constexpr ColourPair failure_colours = {colours::light_red, colours::black};
+
 // Sets up the console on standard output: size, presenter (terminal or
 // plain text), character set, and the terminal restoration on every exit
 // path. Called once at process start; output before it is dropped.
@@ -27,12 +52,19 @@ void set_colours(int foreground, int background);
 void move_cursor(int column, int row);
 int cursor_column();
 int cursor_row();
+// The character drawn in the cell at column, row (1-based, on the screen).
+int screen_char(int column, int row);
 
 void write_text(const char* text);
 void write_char(int c);
 void write_formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 void clear_window();
+
+// "\n\r" after a row of text, but nothing when the row's last character
+// filled the last column: the cursor has moved to the next row already, and
+// another line end would leave an empty row behind.
+void write_line_end();
 
 // Waits for one keystroke; 0 for an extended key, whose scan code the next
 // call gives at once.
@@ -48,6 +80,12 @@ char* read_line(char* buffer);
 
 // Height of the screen in rows.
 int query_screen();
+// Width of the screen in columns.
+int query_screen_width();
+// How often the output has moved the cursor down a row so far (line feeds,
+// and wraps after the last column; scrolls included): the screen rows that
+// the output has taken.
+long rows_advanced();
 
 // Writes text to standard output outside the console model, after the
 // console's own buffered output.

@@ -30,6 +30,7 @@ void scroll_up() {
 }
 
 void next_row() {
+    console.rows_advanced++;
     if (console.row < console.height) {
         console.row++;
     } else {
@@ -97,6 +98,7 @@ void console_model_reset(int width, int height, Presenter* presenter) {
     console.row = 1;
     console.attr = 7;
     console.top = 0;
+    console.rows_advanced = 0;
     console.cells.assign(static_cast<size_t>(console.width) * static_cast<size_t>(console.height), Cell{' ', 7});
     console.presenter = presenter;
 }

@@ -44,6 +44,7 @@ struct ConsoleModel {
     unsigned char attr = 7;
     std::vector<Cell> cells;  // rows in a ring: row r is at (top + r - 1) % height
     int top = 0;
+    long rows_advanced = 0;  // moves down a row so far, scrolls included
     Presenter* presenter = nullptr;
 };
 

@@ -12,11 +12,23 @@ constexpr int drive_c = 3;
 
 bool query(const char* path, struct statvfs* out) { return statvfs(path, out) == 0 && out->f_blocks > 0; }
 
+bool faked = false;
+DiskInfo fake_figures;
+
 }  // namespace
+
+void disk_free_fake_for_test(const DiskInfo* figures) {
+    faked = figures != nullptr;
+    if (faked) fake_figures = *figures;
+}
 
 void disk_free(int drive, DiskInfo* info, const char* pattern) {
     if (drive != drive_current && drive != drive_c) {
         info->sectors_per_unit = -1;
+        return;
+    }
+    if (faked) {
+        *info = fake_figures;
         return;
     }
     struct statvfs figures {};

@@ -48,9 +48,10 @@ void find_set_threads(const FindThreads& threads);
 // The program's own name matching (letter case of a to z aside).
 bool name_matches(const char* pattern, const char* name);
 
-// A file-system name (bytes, read as UTF-8) turned into code page 437
-// with '?' for anything that cannot be shown; at most 255 characters.
-std::string name_to_cp437(const char* bytes, size_t length);
+// Text of the file system (bytes, read as UTF-8: a path, a name) turned
+// into code page 437 with '?' for anything that cannot be shown, one code
+// per character, however long the text.
+std::string text_to_cp437(const char* bytes, size_t length);
 
 struct DiskInfo {
     int64_t available_units = 0;
@@ -62,8 +63,15 @@ struct DiskInfo {
 // drive: 0 current, 1 A, 2 B, ... The pattern, when given, chooses the file
 // system that the figures describe.
 void disk_free(int drive, DiskInfo* info, const char* pattern = nullptr);
+// Test seam: the figures that disk_free gives for drive C from now on, in
+// place of the file system's (null: the file system's again).
+void disk_free_fake_for_test(const DiskInfo* figures);
 
 int current_disk();  // 2 (C)
+
+// Whether the path (an optional drive, '\\' or '/' separators) names an
+// entry that exists; a symbolic link counts as itself.
+bool path_exists(const char* path);
 
 // "C:" and the current directory with '\' separators (C:\ for the root);
 // "C:." when the current directory can no longer be found.

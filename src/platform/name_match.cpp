@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
 
@@ -24,11 +25,9 @@ int char_length(const Text& text, size_t at) {
     return utf8_next(text.bytes + at, text.length - at, &code);
 }
 
-unsigned char fold(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c; }
-
 bool same_char(const unsigned char* a, int a_length, const unsigned char* b, int b_length) {
     if (a_length != b_length) return false;
-    if (a_length == 1) return fold(a[0]) == fold(b[0]);
+    if (a_length == 1) return ascii_upper(static_cast<char>(a[0])) == ascii_upper(static_cast<char>(b[0]));
     return std::memcmp(a, b, static_cast<size_t>(a_length)) == 0;
 }
 

@@ -49,8 +49,14 @@ size_t convert_name_decoding(const char* bytes, size_t length, char* out) {
     return convert_from(reinterpret_cast<const unsigned char*>(bytes), length, 0, 0, out);
 }
 
-std::string name_to_cp437(const char* bytes, size_t length) {
-    char out[name_capacity + 1];
-    size_t count = convert_name(bytes, length, out);
-    return std::string(out, count);
+std::string text_to_cp437(const char* bytes, size_t length) {
+    const auto* text = reinterpret_cast<const unsigned char*>(bytes);
+    std::string out;
+    out.reserve(length);
+    for (size_t at = 0; at < length;) {
+        long code;
+        at += static_cast<size_t>(utf8_next(text + at, length - at, &code));
+        out += shown_code(code);
+    }
+    return out;
 }

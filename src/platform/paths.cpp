@@ -1,5 +1,6 @@
 // Drives and paths: the one drive C whose root is /, patterns turned into a
 // directory and a name pattern, and the current drive and directory.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,13 +30,13 @@ bool pattern_to_posix(const char* pattern, PosixPattern* out) {
         }
     }
     if (last == length) {
-        out->directory = ".";
+        out->directory.assign(1, '.');  // not = ".": GCC 12 at -O3 warns falsely of overlap
         out->name.assign(rest, length);
         return true;
     }
     out->name.assign(rest + last + 1, length - last - 1);
     if (last == 0) {
-        out->directory = "/";
+        out->directory.assign(1, '/');
     } else {
         out->directory.assign(rest, last);
         for (char& c : out->directory) {
@@ -72,4 +73,18 @@ std::string current_directory() {
         if (text[k] == '/') text[k] = '\\';
     }
     return text;
+}
+
+bool path_exists(const char* path) {
+    std::string posix = path;
+    if (posix.size() >= 2 && posix[1] == ':') {
+        if (posix[0] != 'C' && posix[0] != 'c') return false;
+        posix.erase(0, 2);
+        if (posix.empty()) posix = ".";
+    }
+    for (char& c : posix) {
+        if (c == '\\') c = '/';
+    }
+    struct stat st;
+    return !posix.empty() && lstat(posix.c_str(), &st) == 0;
 }

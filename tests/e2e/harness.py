@@ -16,6 +16,9 @@ import pyte
 QLST = os.environ.get("QLST_BIN") or os.path.join(
     os.path.dirname(__file__), "..", "..", "build", "qlst")
 BUILD_DIR = os.environ.get("QLST_BUILD_DIR") or os.path.dirname(QLST)
+# qlst with the drive figures of QLST_FAKE_DISK ("available total unit").
+QLST_FAKE_DISK = os.environ.get("QLST_FAKE_DISK_BIN") or os.path.join(
+    BUILD_DIR, "tests", "qlst_fake_disk")
 DEFAULT_CFG = os.path.join(BUILD_DIR, "qlst.cfg")
 FAKE_NOW = "2026-12-20 14:30:00"
 
@@ -128,25 +131,58 @@ def _faketime_library():
     return found[0]
 
 
-def command(args, fake_now=FAKE_NOW, frozen=False):
+def command(args, fake_now=FAKE_NOW, frozen=False, program=None):
     """The command line; a frozen clock stands still at fake_now, else it
     starts there and runs. The fake clock is libfaketime preloaded through
     env, which execs qlst in its own place: the process started is qlst
     itself (its pid, its exit status), and no state is shared between runs
     (the faketime wrapper keeps semaphores per pid that a killed run leaves
     behind for a later run of the same pid to trip over)."""
-    cmd = [QLST] + list(args)
+    cmd = [program or QLST] + list(args)
     if fake_now:
         cmd = ["env", "LD_PRELOAD=" + _faketime_library(),
                "FAKETIME=" + ("" if frozen else "@") + fake_now] + cmd
     return cmd
 
 
+# What libfaketime makes in /dev/shm for each process it is loaded into:
+# a semaphore and a shared memory object named after the pid. It removes
+# them in its destructor, which qlst's quick exit and a death by a signal
+# never run, so they are removed here once their process has ended.
+_FAKETIME_SHM = ("faketime_shm_", "sem.faketime_sem_")
+
+
+def _pid_alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+    return True
+
+
+def remove_faketime_leftovers(shm="/dev/shm"):
+    """Removes the faketime objects in shm whose process has ended."""
+    try:
+        names = os.listdir(shm)
+    except OSError:
+        return
+    for name in names:
+        for prefix in _FAKETIME_SHM:
+            number = name[len(prefix):] if name.startswith(prefix) else ""
+            if number.isdigit() and not _pid_alive(int(number)):
+                try:
+                    os.unlink(os.path.join(shm, name))
+                except OSError:
+                    pass
+
+
 class Session:
     """qlst running in a pseudo-terminal of cols x rows."""
 
     def __init__(self, args, cwd, env=None, cols=80, rows=25, fake_now=FAKE_NOW,
-                 stdin_pipe=False, tty_mode=None, frozen=False):
+                 stdin_pipe=False, tty_mode=None, frozen=False, program=None):
         """tty_mode, when given, changes the terminal's termios attributes
         (the list of termios.tcgetattr) before qlst starts."""
         self.cols, self.rows = cols, rows
@@ -166,7 +202,7 @@ class Session:
             fcntl.ioctl(0 if not stdin_pipe else 1, termios.TIOCSCTTY, 0)
 
         self.proc = subprocess.Popen(
-            command(args, fake_now, frozen), cwd=cwd, env=_run_env(env),
+            command(args, fake_now, frozen, program), cwd=cwd, env=_run_env(env),
             stdin=subprocess.PIPE if stdin_pipe else slave, stdout=slave, stderr=slave,
             preexec_fn=child_setup, close_fds=True)
         if stdin_pipe:
@@ -273,9 +309,10 @@ class Session:
 
 
 def run_pty(args, cwd, env=None, cols=80, rows=25, keys=(), fake_now=FAKE_NOW, limit=20.0,
-            frozen=False):
+            frozen=False, program=None):
     """Runs qlst to its end in a pseudo-terminal; returns the closed Session."""
-    s = Session(args, cwd, env=env, cols=cols, rows=rows, fake_now=fake_now, frozen=frozen)
+    s = Session(args, cwd, env=env, cols=cols, rows=rows, fake_now=fake_now, frozen=frozen,
+                program=program)
     try:
         s.settle()
         for k in keys:
@@ -286,9 +323,9 @@ def run_pty(args, cwd, env=None, cols=80, rows=25, keys=(), fake_now=FAKE_NOW, l
     return s
 
 
-def run_pipe(args, cwd, env=None, fake_now=FAKE_NOW, limit=60.0, frozen=False):
+def run_pipe(args, cwd, env=None, fake_now=FAKE_NOW, limit=60.0, frozen=False, program=None):
     """Runs qlst with standard output on a pipe; returns (status, stdout bytes)."""
-    p = subprocess.run(command(args, fake_now, frozen), cwd=cwd, env=_run_env(env),
+    p = subprocess.run(command(args, fake_now, frozen, program), cwd=cwd, env=_run_env(env),
                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                        stderr=subprocess.PIPE, timeout=limit)
     return p.returncode, p.stdout

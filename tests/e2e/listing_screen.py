@@ -78,12 +78,20 @@ class Item:
         self.name_colour, self.size_colour = name_colour, size_colour
 
 
+def name_field(name, ext):
+    """The 12 columns of name and extension: without an extension the name
+    may use all of them (else 11 characters and "~"); with one, a name
+    longer than 8 shows 7 characters and "~"."""
+    if not ext.strip():
+        return (name if len(name) <= 12 else name[:11] + "~").ljust(12)
+    return "%-8s %-3s" % (name if len(name) <= 8 else name[:7] + "~", ext[:3])
+
+
 def cell(item, columns, colours=COLOURS):
     """The cell's characters, each with its (foreground, background)."""
-    name = item.name if len(item.name) <= 9 else item.name[:7] + "~"
-    parts = [("%-8s %-3s" % (name, item.ext[:3]), item.name_colour)]
+    parts = [(name_field(item.name, item.ext), item.name_colour)]
     if columns in (2, 3, 4):
-        size = item.size_text if len(item.size_text) > 6 else " " + item.size_text
+        size = item.size_text if len(item.size_text) == 7 else " " + item.size_text
         parts.append((size, item.size_colour))
     if columns in (2, 3):
         parts.append((" " + item.attr + (" " if columns == 3 else ""), colours["attribute"]))
@@ -157,3 +165,23 @@ def f32(x):
 
 def grouped(value):
     return "{:,}".format(int(value))
+
+
+def summary_rows(text, width=80):
+    """The rows of a summary line on a screen of width columns: the text as
+    it is when it stays short of the last column; else without its leading
+    blanks, broken at the last blank that fits (dropped), never inside a
+    word."""
+    fits = width - 1
+    if len(text) <= fits:
+        return [text]
+    words = text.split()
+    rows, current = [], ""
+    for word in words:
+        joined = current + " " + word if current else word
+        if current and len(joined) > fits:
+            rows.append(current)
+            current = word
+        else:
+            current = joined
+    return rows + [current]

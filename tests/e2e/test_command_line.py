@@ -1,5 +1,7 @@
 """The command line: the help screen, the fatal messages, their precedence
 and the exit status."""
+import re
+
 import pytest
 
 from harness import run_pipe, run_pty, write_cfg
@@ -108,3 +110,61 @@ def test_fatal_message_on_a_pipe(tmp_path):
     assert run_pipe(["/q", "C:\\"], cwd=tmp_path) == (1, b"\nInvalid switch, so there.\n")
     write_cfg(tmp_path)
     assert run_pipe(["D:"], cwd=tmp_path) == (1, b"Invalid drive, so there.\n")
+
+
+def test_long_options(tmp_path):
+    s = run_pty(["--help"], cwd=tmp_path)
+    assert s.status == 0
+    check_help_screen(s)
+    assert run_pipe(["--version"], cwd=tmp_path) == (0, "qlst 0.81\u00df\n".encode())
+    for other in (["--anything-else"], ["--"], ["--HELP"], ["--help=1"]):
+        assert run_pipe(other, cwd=tmp_path) == (1, b"\nInvalid switch, so there.\n"), other
+
+
+def path_shown(out):
+    """The path as the header shows it, from a listing on a pipe."""
+    line = next(line for line in out.decode("utf-8").split("\n") if line.startswith("Path: "))
+    return line[6:58].rstrip()
+
+
+@pytest.fixture
+def tree(tmp_path):
+    """A settings file, a folder d with a.txt and b.conf, and the file
+    notes:v2.txt."""
+    write_cfg(tmp_path)
+    d = tmp_path / "d"
+    d.mkdir()
+    for name in ("a.txt", "b.conf"):
+        (d / name).write_bytes(b"x")
+    (tmp_path / "notes:v2.txt").write_bytes(b"notes")
+    return tmp_path
+
+
+def test_absolute_paths_and_switches(tree):
+    d = str(tree / "d")
+    cases = [  # argument, path shown (None: a switch), files listed
+        (d, "C:" + d + "/*.*", 2),
+        (d + "/", "C:" + d + "/*.*", 2),
+        (d + "/*.conf", "C:" + d + "/*.conf", 1),
+        ("C:" + d, "C:" + d + "/*.*", 2),
+        ("C:" + d.replace("/", "\\"), "C:" + d.replace("/", "\\") + "\\*.*", 2),
+        ("/", "C:/*.*", None),                       # names something that exists
+        ("/tmp", "C:/tmp/*.*", None),
+        ("notes:v2.txt", "C:notes:v2.txt", 1),       # a colon inside a name
+        ("C:notes:v2.txt", "C:notes:v2.txt", 1),
+    ]
+    for argument, shown, count in cases:
+        status, out = run_pipe(["/p", argument], cwd=tree)
+        assert status == 0, argument
+        assert path_shown(out) == shown[:52], argument
+        if count is not None:
+            assert re.search(rb"\n +%d files totalling" % count, out), (argument, out)
+    # Switches as before: /n and /c here, - always.
+    status, out = run_pipe(["/nc", "-p", "d"], cwd=tree)
+    assert status == 0 and path_shown(out) == "C:d\\*.*"
+    assert run_pipe(["/qq"], cwd=tree) == (1, b"\nInvalid switch, so there.\n")
+    assert run_pipe(["-tmp"], cwd=tree) == (1, b"\nInvalid switch, so there.\n")
+    status, out = run_pipe(["/?"], cwd=tree)
+    assert status == 0 and b"SYNTAX:  QLST" in out
+    for drive in ("D:", "1:", "d:notes:v2.txt"):
+        assert run_pipe([drive], cwd=tree) == (1, b"Invalid drive, so there.\n"), drive

@@ -9,7 +9,7 @@ import pytest
 
 from harness import run_pipe, run_pty, write_cfg
 from listing_screen import (COLOURS, OPEN, Item, bottom_line, f32, find_row, grouped,
-                            make_file, row, screen_cells, text_of, top_line)
+                            make_file, row, screen_cells, summary_rows, text_of, top_line)
 
 BANNER = ("       \u00b7 \u00b7\u00b7\u2500\u2500[ Qubelist for OS/2 v0.81\u00df by Mossgrave Softworks"
           " ]\u2500\u2500\u00b7\u00b7 \u00b7")
@@ -56,7 +56,9 @@ def test_path_line_forms(tmp_path):
     try:
         make_file(os.path.join(short, "a.txt"))
         cases = [
-            ("C:" + short, "C:" + short + "\\*.*"),
+            ("C:" + short, "C:" + short + "/*.*"),  # completed with the separator it uses
+            ("C:" + short + "/", "C:" + short + "/*.*"),
+            (short, "C:" + short + "/*.*"),  # an absolute path is no switch
             ("sub", "C:sub\\*.*"),
             ("C:sub", "C:sub\\*.*"),
             ("sub/*.txt", "C:sub/*.txt"),
@@ -140,23 +142,24 @@ def test_summary_above_single_precision(tmp_path, commas):
              (" bytes using ", INFO1), (number(f32(allocated)), INFO2),
              (" bytes of disk space.", INFO1)]
     assert screen_cells(s, first, len(line)) == [(ch, c) for text, c in parts for ch in text]
-    # A drive of many bytes makes the second line longer than the screen.
-    joined = (s.line(second) + s.line(second + 1)).rstrip()
-    m = re.fullmatch(r"      ([0-9,]+) bytes available out of ([0-9,]+) total bytes on drive C:",
-                     joined)
-    assert m, joined
-    assert m.group(2) == number(f32(total))
-    shown_free = int(m.group(1).replace(",", ""))
+    # The drive line fits the screen: its leading blanks go first when it
+    # would reach the last column.
+    # The free space moves while other programs write: it is read back from
+    # the screen and checked to be close.
+    free_text = re.match(r" *([0-9,]+) ", s.line(second)).group(1)
+    shown_free = int(free_text.replace(",", ""))
     assert shown_free == f32(shown_free) and abs(shown_free - free) < max(free * 0.01, 1e7)
-    if commas:
-        assert re.fullmatch(r"\d{1,3}(,\d{3})*", m.group(1))
-    else:
-        assert m.group(1).isdigit()
-    end_row, end = divmod(len(joined), 80)
-    last = second + end_row if end else second + end_row - 1
-    end = end or 80
-    assert screen_cells(s, last, end)[end - 2:] == [("C", INFO2), (":", INFO2)]
-    assert s.cursor() == (1, last + 1)
+    assert free_text == number(shown_free)
+    total_text = number(f32(total))
+    text = "      %s bytes available out of %s total bytes on drive C:" % (free_text, total_text)
+    rows = summary_rows(text)
+    assert len(rows) == 1 and len(rows[0]) < 80
+    assert s.line(second).rstrip() == rows[0]
+    start = len(rows[0]) - len(text.lstrip())
+    parts = [(" " * start, INFO1), (free_text, INFO2), (" bytes available out of ", INFO1),
+             (total_text, INFO2), (" total bytes on drive ", INFO1), ("C:", INFO2)]
+    assert screen_cells(s, second, len(rows[0])) == [(ch, c) for t, c in parts for ch in t]
+    assert s.cursor() == (1, second + 1)
 
 
 def test_whole_listing_as_plain_text(tmp_path):
@@ -188,8 +191,9 @@ def test_whole_listing_as_plain_text(tmp_path):
     ]
     assert lines[:len(expected)] == expected
     rest = lines[len(expected):]
-    if not rest[0].endswith("C:"):  # longer than the screen: written as two rows
-        rest = [rest[0].ljust(80) + rest[1]] + rest[2:]
-    assert re.fullmatch(r"      [0-9,]+ bytes available out of %s total bytes on drive C:"
-                        % re.escape(grouped(f32(total))), rest[0])
-    assert rest[1:] == [""]
+    # The free space moves while other programs write: read back, checked close.
+    free_text = re.match(r" *([0-9,]+) ", rest[0]).group(1)
+    assert abs(int(free_text.replace(",", "")) - free) < max(free * 0.01, 1e7)
+    drive_line = "      %s bytes available out of %s total bytes on drive C:" % (
+        free_text, grouped(f32(total)))
+    assert rest == summary_rows(drive_line) + [""]

@@ -1,8 +1,9 @@
 // Any argument lists (the input split at zero bytes) walked as the process
 // entry walks them, with the end of the process caught: each end has status
-// 0 or 1 and comes exactly where a switch letter calls for it; each switch
-// changes the settings it names; each path argument sets the drive by the
-// colon rule and a pattern of the argument and at most four characters.
+// 0 or 1 and comes exactly where a switch letter (or --help, --version)
+// calls for it; each switch changes the settings it names; each path
+// argument sets the drive by the colon rule and a pattern of the argument
+// and at most four characters.
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -83,6 +84,17 @@ bool walk_switches(const std::string& argument) {
     Switched model = switched_now();
     int expected = -1;
     char letter = 0;
+    if (argument == "--help" || argument == "--version") {
+        try {
+            apply_switches(argument.c_str());
+        } catch (const ProcessEnd& end) {
+            FUZZ_CHECK(end.status == 0);
+            FUZZ_CHECK(output_holds(argument == "--help" ? "SYNTAX:  QLST [switches] [path]" : "qlst 0.81"));
+            FUZZ_CHECK(switched_now() == model);
+            return false;
+        }
+        FUZZ_CHECK(false);
+    }
     for (size_t k = 1; k < argument.size() && expected < 0; k++) {
         letter = argument[k];
         expected = model_letter(&model, letter);
@@ -115,7 +127,7 @@ void walk_path(const std::string& argument) {
         FUZZ_CHECK(ends_with(file_spec, "\\*.*"));
         return;
     }
-    if (argument.find(':') != std::string::npos) {
+    if (argument.size() >= 2 && argument[1] == ':') {
         FUZZ_CHECK(drive == std::toupper(static_cast<unsigned char>(argument[0])) - 'A');
     } else {
         FUZZ_CHECK(drive == current_disk());
@@ -127,7 +139,10 @@ void walk_path(const std::string& argument) {
     if (argument.find('.') != std::string::npos) {
         FUZZ_CHECK(added.empty());
     } else {
-        FUZZ_CHECK(added == "\\*.*" || added == "*.*" || added == ".*");
+        FUZZ_CHECK(added == "\\*.*" || added == "/*.*" || added == "*.*" || added == ".*");
+        // A separator added is the one the argument uses last.
+        size_t last = argument.find_last_of("\\/");
+        if (added.size() == 4) FUZZ_CHECK(added[0] == (last == std::string::npos ? '\\' : argument[last]));
         FUZZ_CHECK(ends_with(file_spec, "*.*"));
     }
 }
@@ -170,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string last_path;
     bool any_path = false;
     for (const std::string& argument : arguments) {
-        if (argument[0] == '/' || argument[0] == '-') {
+        if (is_switch_argument(argument.c_str())) {
             if (!walk_switches(argument)) return 0;  // later arguments are never looked at
         } else {
             walk_path(argument);

@@ -81,12 +81,15 @@ bool reference_matches(const std::string& pattern, const std::string& name) {
 bool has_wildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
 void check_conversion(const uint8_t* data, size_t size) {
-    std::string name = name_to_cp437(reinterpret_cast<const char*>(data), size);
-    FUZZ_CHECK(name.size() <= name_capacity);
-    for (unsigned char c : name) FUZZ_CHECK(c >= 32 && c != 127);
+    std::string text = text_to_cp437(reinterpret_cast<const char*>(data), size);
+    char record_name[name_capacity + 1];
+    std::string name(record_name, convert_name(reinterpret_cast<const char*>(data), size, record_name));
+    for (unsigned char c : text) FUZZ_CHECK(c >= 32 && c != 127);
     std::string input(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> chars = characters(input);
-    FUZZ_CHECK(name.size() == std::min(chars.size(), name_capacity));
+    FUZZ_CHECK(text.size() == chars.size());
+    // A found name is the same conversion cut at its capacity.
+    FUZZ_CHECK(name == text.substr(0, name_capacity));
     // A printable ASCII character is itself.
     for (size_t k = 0; k < name.size(); k++) {
         const std::string& c = chars[k];

@@ -8,13 +8,19 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 (cd "$build_dir" && cpack -G DEB -B "$scratch/out" >/dev/null)
 deb=$(ls "$scratch"/out/*.deb)
-dpkg-deb --info "$deb" | grep -q "Package: qlst"
+# Outputs are taken whole before they are searched: a grep -q that ends at
+# its first match would otherwise cut the writer off (SIGPIPE), which
+# pipefail reports as a failure.
+info=$(dpkg-deb --info "$deb")
+grep -q "Package: qlst" <<<"$info"
 dpkg -x "$deb" "$scratch/root"
 bin=$scratch/root/usr/bin
 test -x "$bin/qlst"
 test "$(stat -c %s "$bin/qlst.cfg")" -eq 82
 test -f "$scratch/root/usr/share/man/man1/qlst.1"
-"$bin/qlst" /? | grep -q "SYNTAX:  QLST"
+help=$("$bin/qlst" /?)
+grep -q "SYNTAX:  QLST" <<<"$help"
 mkdir "$scratch/work" && touch "$scratch/work/hello.txt"
-(cd "$scratch/work" && PATH="$bin:/usr/bin:/bin" "$bin/qlst" /p) | grep -q "hello"
+listing=$(cd "$scratch/work" && PATH="$bin:/usr/bin:/bin" "$bin/qlst" /p)
+grep -q "hello" <<<"$listing"
 echo "package ok"

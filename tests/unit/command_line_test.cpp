@@ -28,11 +28,21 @@ TEST(PathArgument, CompletionTable) {
         {"*", "*.*", 2},
         {"*.EXE", "*.EXE", 2},
         {"..\\SRC", "..\\SRC", 2},
-        {"c:/usr/bin", "c:/usr/bin\\*.*", 2},
+        {"c:/usr/bin", "c:/usr/bin/*.*", 2},
+        {"C:/tmp/", "C:/tmp/*.*", 2},
+        {"/usr/bin", "/usr/bin/*.*", 2},
+        {"/", "/*.*", 2},
+        {"C:\\a/b", "C:\\a/b/*.*", 2},
+        {"C:/a\\b", "C:/a\\b\\*.*", 2},
         {"b:", "b:*.*", 1},
         {"1:", "1:*.*", '1' - 'A'},
         {"[:", "[:*.*", 26},
         {"x\\", "x\\*.*", 2},
+        // A colon after the first two characters is part of a name.
+        {"notes:v2.txt", "notes:v2.txt", 2},
+        {"C:notes:v2.txt", "C:notes:v2.txt", 2},
+        {"2026-01-01T10:00.log", "2026-01-01T10:00.log", 2},
+        {"abc:", "abc:\\*.*", 2},
     };
     for (const Case& c : cases) {
         drive = no_drive;

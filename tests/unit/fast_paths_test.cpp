@@ -340,16 +340,7 @@ TEST(FastPathsDeathTest, EndingTheProcessFlushesTheConsoleAndTheStreams) {
 TEST(FastPaths, SortByKeyBytesIsTheStableSortOfTheComparison) {
     std::mt19937 random(5);
     const char letters[] = "aAbBzZ_ 1~\x80\xE1.";
-    const char* const exts[] = {"",
-                                "C",
-                                "c",
-                                "TXT",
-                                "txt",
-                                "Tx",
-                                "\x82"
-                                "A",
-                                "EXE",
-                                "   "};
+    const char* const exts[] = {"", "C", "c", "TXT", "txt", "Tx", "\202A", "EXE", "   "};
     std::vector<std::string> names;
     std::vector<const char*> ext_of;
     std::vector<int64_t> sizes;

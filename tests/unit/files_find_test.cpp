@@ -154,18 +154,22 @@ TEST(FilesFind, SizeDateAndConvertedName) {
 
 namespace {
 
+// "f" and the number, appended: GCC 12 at -O3 warns falsely of an overlap
+// in "f" + std::to_string(k).
+std::string numbered(int k) { return std::string("f").append(std::to_string(k)); }
+
 const TempDir* vanishing_dir = nullptr;
 
 // Removes every entry but f0 once the search has read the names.
 void remove_all_but_the_first() {
-    for (int k = 1; k < 20; k++) unlink((*vanishing_dir / ("f" + std::to_string(k))).c_str());
+    for (int k = 1; k < 20; k++) unlink((*vanishing_dir / numbered(k)).c_str());
 }
 
 }  // namespace
 
 TEST(FilesFind, EntriesGoneSinceTheReadAreSkipped) {
     TempDir dir;
-    for (int k = 0; k < 20; k++) dir.write("f" + std::to_string(k), "");
+    for (int k = 0; k < 20; k++) dir.write(numbered(k), "");
     vanishing_dir = &dir;
     FindThreads threads;
     threads.first_names = remove_all_but_the_first;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/names.h"
 
 TEST(FilesNameMatch, Table) {
     struct Case {
@@ -96,13 +97,19 @@ TEST(FilesNameToCp437, Table) {
         {"\xED\xA0\x80", "???"},                                 // surrogate
         {"\xF0\x9F\x98\x80", "?"},                               // one character beyond the BMP
     };
-    for (const Case& c : cases) EXPECT_EQ(name_to_cp437(c.bytes.data(), c.bytes.size()), c.shown) << c.bytes;
+    char record_name[name_capacity + 1];
+    for (const Case& c : cases) {
+        EXPECT_EQ(text_to_cp437(c.bytes.data(), c.bytes.size()), c.shown) << c.bytes;
+        EXPECT_EQ(std::string(record_name, convert_name(c.bytes.data(), c.bytes.size(), record_name)), c.shown);
+    }
 
+    // A text of any length whole; a found name at most 255 characters.
     std::string long_name;
     for (int k = 0; k < 200; k++) long_name += "\xC3\xA9";  // 200 characters in 400 bytes
-    EXPECT_EQ(name_to_cp437(long_name.data(), long_name.size()), std::string(200, '\x82'));
-    std::string too_long(300, 'n');
-    EXPECT_EQ(name_to_cp437(too_long.data(), too_long.size()).size(), 255u);
+    EXPECT_EQ(text_to_cp437(long_name.data(), long_name.size()), std::string(200, '\x82'));
+    std::string too_long(5000, 'n');
+    EXPECT_EQ(text_to_cp437(too_long.data(), too_long.size()), too_long);
+    EXPECT_EQ(convert_name(too_long.data(), too_long.size(), record_name), 255u);
 }
 
 TEST(FilesSplitPath, Table) {

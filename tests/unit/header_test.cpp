@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "config/settings.h"
 #include "listing/entry.h"
@@ -47,6 +48,44 @@ TEST(SummaryNumber, RoundedWithAndWithoutCommas) {
         EXPECT_EQ(number_text(c.value, true), c.grouped) << c.plain;
     }
     EXPECT_EQ(number_text(-1234.0f, true), "-1,234");
+}
+
+namespace {
+
+std::vector<std::string> rows_of(const std::string& text, int width) {
+    std::vector<std::string> rows;
+    for (auto [begin, end] : summary_rows(text, width)) rows.push_back(text.substr(begin, end - begin));
+    return rows;
+}
+
+}  // namespace
+
+TEST(SummaryRows, FitTheScreenWithoutBreakingAWord) {
+    using Rows = std::vector<std::string>;
+    const std::string first =
+        "     123 files totalling 123,456,789,012 bytes using 123,456,789,012 bytes of disk space.";
+    const std::string second = "      500,107,862,016 bytes available out of 999,653,638,144 total bytes on drive C:";
+    struct Case {
+        std::string text;
+        int width;
+        Rows rows;
+    };
+    const Case cases[] = {
+        // Short of the last column: as it is, leading blanks and all.
+        {"      999 bytes available", 80, {"      999 bytes available"}},
+        {"  " + std::string(77, 'x'), 80, {"  " + std::string(77, 'x')}},
+        // Reaching it: the leading blanks go first.
+        {"  " + std::string(78, 'x'), 80, {std::string(78, 'x')}},
+        {second, 80, {"500,107,862,016 bytes available out of 999,653,638,144 total bytes on drive C:"}},
+        // Still too long: broken at the last blank that fits, which is dropped.
+        {first, 80, {"123 files totalling 123,456,789,012 bytes using 123,456,789,012 bytes of disk", "space."}},
+        {second, 40, {"500,107,862,016 bytes available out of", "999,653,638,144 total bytes on drive C:"}},
+        {second, 30, {"500,107,862,016 bytes", "available out of", "999,653,638,144 total bytes", "on drive C:"}},
+        // A word longer than a row stays whole.
+        {"ab 1,234,567,936 cd", 8, {"ab", "1,234,567,936", "cd"}},
+        {"1,234,567,936", 8, {"1,234,567,936"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rows_of(c.text, c.width), c.rows) << c.width << ": " << c.text;
 }
 
 namespace {

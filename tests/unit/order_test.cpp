@@ -136,18 +136,7 @@ TEST(Order, InsertAfterNoneStoresNothing) {
 
 TEST(Order, ChainSortEqualsInsertionOnGeneratedData) {
     const char alphabet[] = "aAbBzZ_ 1~\x80\x82\xE1\xFF.";
-    const char* const exts[] = {"",
-                                "C",
-                                "c",
-                                "C  ",
-                                "   ",
-                                "TXT",
-                                "txt",
-                                "Tx",
-                                "\x82"
-                                "A",
-                                "EXE",
-                                "_"};
+    const char* const exts[] = {"", "C", "c", "C  ", "   ", "TXT", "txt", "Tx", "\202A", "EXE", "_"};
     std::mt19937 random(12345);
     for (int count : {0, 1, 2, 3, 17, 64, 1000, 2500}) {
         std::vector<Entry> entries;

@@ -250,44 +250,93 @@ TEST_F(Render, ThreeColumnBlankAndFillersInAttributeAndBorderColours) {
     for (int col = 26; col <= 52; col++) EXPECT_EQ(console_cell(col, 3).attr, attr(1, 0)) << col;
 }
 
-TEST_F(Render, LongNamesAndSizeTexts) {
-    std::string sep = V, filler12 = std::string(12, ' ') + V, filler19 = std::string(19, ' ') + V;
-    std::vector<EntryShape> names(2);
-    names[0].name = "ABCDEFGHIJKL";  // longer than 9: 7 characters and '~'
-    names[1].name = "ABCDEFGHI";     // 9: shown whole, pushes the row by one
-    build(2, 6, names);
-    render_6_columns();
-    EXPECT_EQ(console_row_text(3),
-              padded("ABCDEFG~ TXT" + sep + "ABCDEFGHI TXT" + sep + filler12 + filler12 + filler12));
+TEST_F(Render, NameFieldKeepsItsTwelveColumns) {
+    struct Case {
+        const char* name;
+        const char* ext;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Documents", "   ", "Documents   "},                                         // no extension: the whole field
+        {"node_modules", "   ", "node_modules"},                                      // 12 fit
+        {"node_modules2", "   ", "node_module~"},  {"TRAILING", "", "TRAILING    "},  // a name that ends in a dot
+        {"ABCDEFGH", "TXT", "ABCDEFGH TXT"},       {"ABCDEFGHI", "TXT", "ABCDEFG~ TXT"},  // with an extension: 8 fit
+        {"ABCDEFGHIJKLMNOP", "c", "ABCDEFG~ c  "}, {"E", "c", "E        c  "},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::vector<EntryShape> shapes(1);
+        shapes[0].name = c.name;
+        shapes[0].ext = c.ext;
+        build(1, 6, shapes);
+        render_6_columns();
+        EXPECT_EQ(console_row_text(3).substr(0, 13), c.shown + V) << c.name << "." << c.ext;
+    }
+}
 
-    SetUp();
+TEST_F(Render, LongSizeTexts) {
+    std::string sep = V, filler19 = std::string(19, ' ') + V;
     std::vector<EntryShape> sizes(2);
     sizes[0].size = 104852358;   // 100.00M takes the blank in front of it
-    sizes[1].size = 1048576000;  // 1000.00M, still one too long: pushes the row
+    sizes[1].size = 1048576000;  // 1000.00M keeps its blank and pushes the row
     build(2, 4, sizes);
     render_4_columns();
-    EXPECT_EQ(console_row_text(3), padded("E        TXT100.00M" + sep + "E        TXT1000.00M" + sep + filler19));
+    EXPECT_EQ(console_row_text(3), padded("E        TXT100.00M" + sep + "E        TXT 1000.00M" + sep + filler19));
     EXPECT_EQ(console_cell(13, 3).attr, attr(7, 1));
 }
 
-TEST_F(Render, ShortExtensionIsPadded) {
-    std::vector<EntryShape> shapes(1);
-    shapes[0].ext = "c";
-    build(1, 6, shapes);
-    render_6_columns();
-    EXPECT_EQ(console_row_text(3).substr(0, 13), "E        c  " + V);
+// On a screen as wide as the frame lines (and the rows of 2 and 4 columns),
+// each ends in the last column: the rows follow each other with no empty
+// row between them.
+TEST_F(Render, RowsAsWideAsTheScreenLeaveNoEmptyRow) {
+    for (int columns : {2, 4, 3, 6}) {
+        int width = 79;
+        SetUp();
+        console_model_reset(width, 60, nullptr);
+        build(2 * columns, columns);
+        render(columns);
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        EXPECT_EQ(console_row_text(2).substr(0, 4), OPEN);
+        EXPECT_EQ(console_row_text(3).substr(0, 2), "E1");
+        EXPECT_EQ(console_row_text(4).substr(0, 2), "E2");
+        EXPECT_EQ(console_row_text(6), std::string(width, ' '));
+        EXPECT_EQ(console.row, 6);
+        EXPECT_EQ(console.column, 1);
+    }
 }
 
-TEST(RenderPaging, PauseAfterEveryPageOfRows) {
+TEST(RenderPaging, PauseBeforeTheNextRowWouldScrollAnythingUnseenAway) {
     struct Case {
-        int rows_done, screen_rows;
-        bool due;
+        long used, row_rows;
+        int screen_rows;
+        bool first_page, due;
     };
     const Case cases[] = {
-        {19, 25, true}, {18, 25, false}, {20, 25, false}, {38, 25, true}, {0, 25, false}, {1, 7, true}, {2, 7, true},
-        {1, 8, false},  {2, 8, true},    {1, 6, true},    {5, 6, true},   {1, 1, true},   {3, 0, true}, {3, -4, true},
+        // 80 columns: a header of 5 rows, then 19 rows a page on 25.
+        {5 + 19, 1, 25, true, true},
+        {5 + 18, 1, 25, true, false},
+        {19, 1, 25, false, true},
+        {18, 1, 25, false, false},
+        // Rows wider than the screen take two rows each (60 columns; the
+        // header takes 8): 8 rows on the first page, 9 on later ones.
+        {8 + 2 * 8, 2, 25, true, true},
+        {8 + 2 * 7, 2, 25, true, false},
+        {2 * 9, 2, 25, false, true},
+        {2 * 8, 2, 25, false, false},
+        // A page of one row on 7 rows, of two on 8; 6 rows or fewer pause
+        // after every row.
+        {5 + 1, 1, 7, true, true},
+        {1, 1, 7, false, true},
+        {5 + 1, 1, 8, true, false},
+        {5 + 2, 1, 8, true, true},
+        {5 + 1, 1, 6, true, true},
+        {1, 1, 6, false, true},
+        {1, 1, 1, false, true},
+        {1, 1, 0, true, true},
+        {1, 1, -4, false, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(page_break_due(c.rows_done, c.screen_rows), c.due) << c.rows_done << " of " << c.screen_rows;
+        EXPECT_EQ(page_full(c.used, c.row_rows, c.screen_rows, c.first_page), c.due)
+            << c.used << " + " << c.row_rows << " of " << c.screen_rows << (c.first_page ? ", first page" : "");
     }
 }

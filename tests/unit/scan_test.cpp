@@ -113,7 +113,6 @@ TEST(Scan, SizeTextsEqualPrintf) {
         sizes.push_back(INT64_MAX + (d <= 0 ? d : -d - 3));
     }
     for (int64_t size : sizes) {
-        if (size < 999999 && size > 999998) continue;
         ASSERT_EQ(our_size(size), printf_size(size)) << size;
     }
 }

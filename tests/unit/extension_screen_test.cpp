@@ -1,9 +1,9 @@
 // Extension screen: the stored form of a typed extension text.
+#include "config/extension_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "config/extension_screen.h"
 
 TEST(ConfigExtension, TypedTextIsFoldedAndFilled) {
     struct Case {

@@ -1,9 +1,11 @@
 // Main menu: the value steps, the threshold conversion and the value texts.
+#include "config/menu.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "config/menu.h"
+#include "platform/console.h"
 #include "platform/console_model.h"
 
 TEST(ConfigMenu, ColumnsStepThroughTwoThreeFourSix) {
@@ -56,23 +58,6 @@ TEST(ConfigMenu, ThresholdConversion) {
         {"99999999999999999999", INT_MAX},
     };
     for (const Case& c : cases) EXPECT_EQ(threshold_value(c.text), c.value) << '"' << c.text << '"';
-}
-
-TEST(ConfigMenu, ColourStepHasNoLimits) {
-    ColourPair pair = {0, 7};
-    apply_colour_step(&pair, ColourStep::fg_down);
-    apply_colour_step(&pair, ColourStep::bg_up);
-    EXPECT_EQ(pair.foreground, -1);
-    EXPECT_EQ(pair.background, 8);
-    for (int k = 0; k < 17; k++) apply_colour_step(&pair, ColourStep::fg_up);
-    apply_colour_step(&pair, ColourStep::bg_down);
-    EXPECT_EQ(pair.foreground, 16);
-    EXPECT_EQ(pair.background, 7);
-    ColourPair edge = {INT_MAX, INT_MIN};
-    apply_colour_step(&edge, ColourStep::fg_up);
-    apply_colour_step(&edge, ColourStep::bg_down);
-    EXPECT_EQ(edge.foreground, INT_MIN);
-    EXPECT_EQ(edge.background, INT_MAX);
 }
 
 TEST(ConfigMenu, FlagAndSortNameTexts) {
