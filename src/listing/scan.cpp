@@ -14,11 +14,10 @@
 #include "config/settings.h"
 #include "listing/entry_texts.h"
 #include "listing/run.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 constexpr size_t records_per_block = 4096;
 constexpr size_t name_block_bytes = 65536;
@@ -94,7 +93,7 @@ size_t fill_fields(const FindRecord& record, Entry* entry) {
 
 bool same_extension(const char* ext, const char* table_text) {
     for (size_t k = 0; k < 4; k++) {
-        if (upper(ext[k]) != upper(table_text[k])) return false;
+        if (ascii_upper(ext[k]) != ascii_upper(table_text[k])) return false;
         if (ext[k] == '\0') return true;
     }
     return true;
