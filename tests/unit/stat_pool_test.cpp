@@ -73,11 +73,14 @@ void fill(const TempDir& dir, size_t total) {
     }
     for (size_t k = 0; made < total; k++, made++) {
         const char* ext = extensions[k % std::size(extensions)];
-        std::string name = (k % 3 == 0 ? "N" : "n") + std::to_string(k % 997) + "_" + std::to_string(k);
+        // Appended piece by piece: GCC 12 at -O3 warns falsely of an overlap
+        // in a sum of strings.
+        std::string name(k % 3 == 0 ? "N" : "n");
+        name.append(std::to_string(k % 997)).append("_").append(std::to_string(k));
         if (k % 5 == 0) name = "same";  // equal names: the order of discovery decides among them
         if (k % 5 == 0 && k % 2 == 0) name = "SAME";
-        if (*ext) name += std::string(".") + ext;
-        if (k % 5 == 0) name += "." + std::to_string(k);  // keeps the names apart on disk
+        if (*ext) name.append(".").append(ext);
+        if (k % 5 == 0) name.append(".").append(std::to_string(k));  // keeps the names apart on disk
         if (k % 17 == 0) {
             mkdir((dir / name).c_str(), 0755);
             continue;
