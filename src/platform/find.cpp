@@ -1,8 +1,9 @@
 // The directory search: one opendir per search; the names are read in
 // order and matched first, so only a match is looked at; the matches'
 // metadata comes from the stat pool (fstatat relative to the directory's
-// descriptor, on as many threads as pay) and is handed back in the order
-// read, so the results are those of one thread.
+// descriptor, on as many threads as pay), which reads the names through
+// this search and hands them back in the order read, so the results are
+// those of one thread.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -23,7 +24,6 @@ struct FindState {
     bool match_all;  // the pattern matches every name: no walk needed
     FileTimeCache times;
     StatPool* pool;
-    bool read_all;  // the directory has no more names
 };
 
 namespace {
@@ -52,30 +52,17 @@ void close_state(FindRecord* record) {
     record->state = nullptr;
 }
 
-// Reads matching names into the pool while it has room, up to the end of
-// the directory.
-void read_names(FindState* state) {
-    while (stat_pool_has_room(state->pool)) {
-        const struct dirent* entry = readdir(state->dir);
-        if (entry == nullptr) {
-            state->read_all = true;
-            stat_pool_end(state->pool);
-            return;
-        }
+// The next name that the pattern matches: the pool's name source, called
+// on one thread at a time.
+const char* next_match(void* context, size_t* length) {
+    auto* state = static_cast<FindState*>(context);
+    while (const struct dirent* entry = readdir(state->dir)) {
         const char* name = entry->d_name;
         if (!state->match_all && !name_matches(state->name_pattern.c_str(), name)) continue;
-        stat_pool_add(state->pool, name, std::strlen(name));
+        *length = std::strlen(name);
+        return name;
     }
-}
-
-// The next match read and looked at, in the directory's order; null after
-// the last. The pool is kept full, so its threads always have names ahead.
-const LookedAt* next_looked_at(FindState* state) {
-    for (;;) {
-        if (!state->read_all) read_names(state);
-        if (const LookedAt* entry = stat_pool_next(state->pool)) return entry;
-        if (state->read_all) return nullptr;
-    }
+    return nullptr;
 }
 
 // The next entry that matches and passes the mask, into the record; closes
@@ -83,7 +70,7 @@ const LookedAt* next_looked_at(FindState* state) {
 int advance(FindRecord* record) {
     FindState* state = record->state;
     if (state == nullptr) return 1;
-    while (const LookedAt* entry = next_looked_at(state)) {
+    while (const LookedAt* entry = stat_pool_next(state->pool)) {
         if (!entry->found) continue;  // vanished since the read
         const char* name = entry->name;
         uint32_t attributes = attributes_of(name, static_cast<mode_t>(entry->mode));
@@ -108,8 +95,9 @@ int find_first(const char* pattern, int attribute_mask, FindRecord* record) {
     if (dir == nullptr) return 1;
     bool match_all = pattern_matches_everything(parts.name.c_str());
     auto* state =
-        new FindState{dir, std::move(parts.name), static_cast<uint32_t>(attribute_mask), match_all, {}, nullptr, false};
-    state->pool = stat_pool_open(dirfd(dir), {find_threads.threads, find_threads.threshold, find_threads.first_names});
+        new FindState{dir, std::move(parts.name), static_cast<uint32_t>(attribute_mask), match_all, {}, nullptr};
+    state->pool = stat_pool_open(dirfd(dir), next_match, state,
+                                 {find_threads.threads, find_threads.threshold, find_threads.first_names});
     record->state = state;
     return advance(record);
 }

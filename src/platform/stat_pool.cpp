@@ -1,11 +1,14 @@
 // The pool that looks at a directory's entries. Names go into blocks of a
 // ring; a full block is published, a thread claims the next published block
-// (in order), looks at all its entries and marks it done. The search hands
-// the entries back block after block; a block that no thread has claimed by
-// then it looks at itself, so a search with no threads is the same loop.
-// One lock guards the ring's counters and is taken a few times per block,
-// never per entry. Worker threads block every signal, so the process's
-// handlers run on the search's thread as before.
+// (in order), looks at all its entries and marks it done. The search's
+// thread hands the entries back block after block; a block that no thread
+// has claimed by then it looks at itself, so a search with no threads is
+// the same loop. Up to the threshold the search's thread also reads the
+// names; from there on the first worker reads them, keeping the ring full,
+// so that reading the directory, looking at the entries and the listing's
+// own work go on at the same time. One lock guards the ring's counters and
+// is taken a few times per block, never per entry. Worker threads block
+// every signal, so the process's handlers run on the search's thread.
 #include "platform/stat_pool.h"
 
 #include <fcntl.h>
@@ -63,25 +66,32 @@ void look_at_block(int dir_fd, Block* block) {
 
 struct StatPool {
     int dir_fd = -1;
-    int threads_wanted = 0;  // the search's own thread included
+    NameSource source = nullptr;
+    void* context = nullptr;
+    int threads_wanted = 0;  // the search's own thread included; 0 until threads start
     size_t threshold = 0;
     void (*first_names)() = nullptr;
+    // The thread that reads: the names so far, and the block being filled
+    // (number `published`).
     size_t names_added = 0;
     bool first_names_done = false;
     std::unique_ptr<Block> ring[window_blocks];
-    // Blocks by their sequence number: the one being filled is `published`,
-    // the one being handed back `handing`, at entry `next_entry`.
-    uint64_t handing = 0;
+    // The search's thread: the entry of the block being handed back.
     size_t next_entry = 0;
     bool handing_ready = false;
 
     std::mutex lock;
-    std::condition_variable work;      // a block published, the names ended, or stopping
-    std::condition_variable finished;  // a block looked at, or a worker's start over
-    uint64_t published = 0;            // written by the search's thread only
+    std::condition_variable work;      // workers: a block published, the names ended, or stopping
+    std::condition_variable room;      // the reader: a block handed back, or stopping
+    std::condition_variable finished;  // the search's thread: a block looked at or published, the
+                                       // names ended, or a worker's start over
+    uint64_t published = 0;            // written by the thread that reads
+    uint64_t handing = 0;              // written by the search's thread
     uint64_t claimed = 0;
     // Per slot, the sequence number + 1 of the block looked at last in it.
     std::atomic<uint64_t> done[window_blocks] = {};
+    bool reading_handed = false;  // the first worker reads the names
+    bool reader_waiting = false;
     bool names_ended = false;
     bool stopping = false;
     int started = 0;   // workers in threads[0, started), some maybe not begun
@@ -92,9 +102,9 @@ struct StatPool {
 
 namespace {
 
-Block* block_at(StatPool* pool, uint64_t sequence) { return pool->ring[sequence % window_blocks].get(); }
+enum class Read { block, end, handed_over };
 
-void look_for_work(StatPool* pool);
+Block* block_at(StatPool* pool, uint64_t sequence) { return pool->ring[sequence % window_blocks].get(); }
 
 void mark_done(StatPool* pool, uint64_t sequence) {
     pool->done[sequence % window_blocks].store(sequence + 1, std::memory_order_release);
@@ -104,60 +114,17 @@ bool is_done(const StatPool* pool, uint64_t sequence) {
     return pool->done[sequence % window_blocks].load(std::memory_order_acquire) == sequence + 1;
 }
 
-// Starts one more worker unless all that are wanted run, the pool stops or
-// nothing is left to do. Each worker starts the next one first, so the
-// search's thread pays for the start of one thread only.
-void start_next_worker(StatPool* pool) {
-    int slot;
-    {
-        std::lock_guard<std::mutex> hold(pool->lock);
-        bool work_left = !pool->names_ended || pool->claimed < pool->published;
-        if (pool->stopping || !work_left || pool->started + 1 >= pool->threads_wanted) return;
-        slot = pool->started++;
-        pool->starting++;
-    }
-    std::thread thread;
-    try {
-        thread = std::thread(look_for_work, pool);
-    } catch (const std::system_error&) {
-        // Fewer workers: the search's thread looks at what none takes.
-    }
-    std::lock_guard<std::mutex> hold(pool->lock);
-    pool->threads[slot] = std::move(thread);
-    if (--pool->starting == 0) pool->finished.notify_all();
-}
+bool has_room(const StatPool* pool) { return pool->published - pool->handing < window_blocks; }
 
-// A worker: looks at the published blocks in order until none is left
-// after the last name, or the pool stops.
-void look_for_work(StatPool* pool) {
-    start_next_worker(pool);
-    std::unique_lock<std::mutex> hold(pool->lock);
-    for (;;) {
-        pool->idle++;
-        pool->work.wait(hold,
-                        [pool] { return pool->stopping || pool->claimed < pool->published || pool->names_ended; });
-        pool->idle--;
-        if (pool->stopping || pool->claimed == pool->published) return;
-        uint64_t sequence = pool->claimed++;
-        hold.unlock();
-        look_at_block(pool->dir_fd, block_at(pool, sequence));
-        mark_done(pool, sequence);
-        hold.lock();  // the search's thread is asleep or sees the mark
-        pool->finished.notify_one();
-    }
-}
-
-// Starts the first worker, which starts the others. Workers block every
-// signal (they inherit the mask), so the handlers run where they did.
-void start_threads(StatPool* pool) {
-    if (pool->threads_wanted == 0) pool->threads_wanted = stat_pool_default_threads();
-    if (pool->threads_wanted <= 1) return;
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    start_next_worker(pool);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+// Claims the next published block, looks at it without the lock and tells
+// the search's thread; the lock is held before and after.
+void look_at_next(StatPool* pool, std::unique_lock<std::mutex>& hold) {
+    uint64_t sequence = pool->claimed++;
+    hold.unlock();
+    look_at_block(pool->dir_fd, block_at(pool, sequence));
+    mark_done(pool, sequence);
+    hold.lock();  // the search's thread is asleep or sees the mark
+    pool->finished.notify_one();
 }
 
 void run_first_names(StatPool* pool) {
@@ -167,7 +134,7 @@ void run_first_names(StatPool* pool) {
 }
 
 // Publishes the block being filled. Workers that wait are woken once a few
-// blocks wait for them, not for every block: waking costs the search's
+// blocks wait for them, not for every block: waking costs the reading
 // thread a system call, and they catch up quickly.
 void publish(StatPool* pool) {
     bool wake;
@@ -175,8 +142,21 @@ void publish(StatPool* pool) {
         std::lock_guard<std::mutex> hold(pool->lock);
         pool->published++;
         wake = pool->idle > 0 && pool->published - pool->claimed >= wake_backlog;
+        pool->finished.notify_one();  // the search's thread may wait for it
     }
     if (wake) pool->work.notify_one();
+}
+
+// The names have ended: the last block is published, and every thread
+// that waits for names is told.
+void end_names(StatPool* pool) {
+    Block* block = block_at(pool, pool->published);
+    if (block && block->sequence == pool->published && block->count > 0) publish(pool);
+    run_first_names(pool);
+    std::lock_guard<std::mutex> hold(pool->lock);
+    pool->names_ended = true;
+    pool->work.notify_all();
+    pool->finished.notify_one();
 }
 
 // The block that names go into, begun when the first one does (its slot
@@ -193,6 +173,144 @@ Block* filling_block(StatPool* pool) {
         slot->names_used = 0;
     }
     return slot.get();
+}
+
+void start_threads(StatPool* pool);
+
+// Reads names into the block being filled until it is published, the
+// names end (the last block then published too), or, on the search's
+// thread at the threshold, the first worker takes the reading over.
+Read read_block(StatPool* pool) {
+    Block* block = filling_block(pool);
+    for (;;) {
+        size_t length;
+        const char* name = pool->source(pool->context, &length);
+        if (name == nullptr) {
+            end_names(pool);
+            return Read::end;
+        }
+        length = std::min(length, longest_name);
+        char* copy = block->names + block->names_used;
+        std::memcpy(copy, name, length);
+        copy[length] = '\0';
+        block->names_used += length + 1;
+        block->entries[block->count++].name = copy;
+        bool full = block->count == block_entries || name_bytes - block->names_used <= longest_name;
+        if (full) publish(pool);
+        if (++pool->names_added == pool->threshold) {
+            run_first_names(pool);
+            start_threads(pool);
+            std::lock_guard<std::mutex> hold(pool->lock);
+            if (pool->reading_handed) return Read::handed_over;
+        }
+        if (full) return Read::block;
+    }
+}
+
+void work_loop(StatPool* pool, int slot);
+
+// Starts one more worker unless all that are wanted run, the pool stops or
+// nothing is left to do. Each worker starts the next one first, so the
+// search's thread pays for the start of one thread only.
+void start_next_worker(StatPool* pool) {
+    int slot;
+    {
+        std::lock_guard<std::mutex> hold(pool->lock);
+        bool work_left = !pool->names_ended || pool->claimed < pool->published;
+        if (pool->stopping || !work_left || pool->started + 1 >= pool->threads_wanted) return;
+        slot = pool->started++;
+        pool->starting++;
+    }
+    std::thread thread;
+    try {
+        thread = std::thread(work_loop, pool, slot);
+    } catch (const std::system_error&) {
+        // Fewer workers: the search's thread reads and looks at what none takes.
+    }
+    std::lock_guard<std::mutex> hold(pool->lock);
+    if (!thread.joinable() && slot == 0) pool->reading_handed = false;
+    pool->threads[slot] = std::move(thread);
+    if (--pool->starting == 0) pool->finished.notify_all();
+}
+
+// The first worker's reading: blocks of names while the ring has room,
+// looking at a block between when it has none, until the names end.
+void read_names(StatPool* pool) {
+    std::unique_lock<std::mutex> hold(pool->lock);
+    while (!pool->stopping && !pool->names_ended) {
+        if (has_room(pool)) {
+            hold.unlock();
+            read_block(pool);
+            hold.lock();
+        } else if (pool->claimed < pool->published) {
+            look_at_next(pool, hold);
+        } else {
+            pool->reader_waiting = true;
+            pool->room.wait(hold);
+            pool->reader_waiting = false;
+        }
+    }
+}
+
+// A worker: the first one reads the names (when the search's thread
+// handed them over); every one looks at the published blocks in order
+// until none is left after the last name, or the pool stops.
+void work_loop(StatPool* pool, int slot) {
+    start_next_worker(pool);
+    if (slot == 0) {
+        bool reader;
+        {
+            std::lock_guard<std::mutex> hold(pool->lock);
+            reader = pool->reading_handed;
+        }
+        if (reader) read_names(pool);
+    }
+    std::unique_lock<std::mutex> hold(pool->lock);
+    for (;;) {
+        pool->idle++;
+        pool->work.wait(hold,
+                        [pool] { return pool->stopping || pool->claimed < pool->published || pool->names_ended; });
+        pool->idle--;
+        if (pool->stopping || pool->claimed == pool->published) return;
+        look_at_next(pool, hold);
+    }
+}
+
+// Starts the first worker, which takes the reading over and starts the
+// others. Workers block every signal (they inherit the mask), so the
+// handlers run where they did.
+void start_threads(StatPool* pool) {
+    if (pool->threads_wanted == 0) pool->threads_wanted = stat_pool_default_threads();
+    if (pool->threads_wanted <= 1) return;
+    {
+        std::lock_guard<std::mutex> hold(pool->lock);
+        pool->reading_handed = true;
+    }
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    start_next_worker(pool);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// The block being handed back is published: read on the search's thread
+// while it reads (a ring full of names at a time), or waited for. False
+// when the names have ended and no block follows.
+bool block_published(StatPool* pool) {
+    std::unique_lock<std::mutex> hold(pool->lock);
+    while (pool->handing == pool->published) {
+        if (pool->names_ended) return false;
+        if (pool->reading_handed) {
+            pool->finished.wait(hold);
+            continue;
+        }
+        hold.unlock();
+        Read read = Read::block;
+        while (read == Read::block && has_room(pool)) read = read_block(pool);
+        hold.lock();
+    }
+    return true;
 }
 
 // The block being handed back, looked at. While a worker is on it, the
@@ -221,6 +339,13 @@ void make_ready(StatPool* pool) {
     }
 }
 
+// The block handed back is done with: its slot is free for the reader.
+void hand_back(StatPool* pool) {
+    std::lock_guard<std::mutex> hold(pool->lock);
+    pool->handing++;
+    if (pool->reader_waiting) pool->room.notify_one();
+}
+
 }  // namespace
 
 int stat_pool_default_threads() {
@@ -234,56 +359,30 @@ int stat_pool_default_threads() {
     return static_cast<int>(std::clamp<long>(cpus, 1, most_threads));
 }
 
-StatPool* stat_pool_open(int dir_fd, const StatPoolSettings& settings) {
+StatPool* stat_pool_open(int dir_fd, NameSource source, void* context, const StatPoolSettings& settings) {
     auto* pool = new StatPool;
     pool->dir_fd = dir_fd;
-    pool->threads_wanted = std::max(settings.threads, 0);  // 0: the default, found when threads start
+    pool->source = source;
+    pool->context = context;
+    pool->threads_wanted = std::max(settings.threads, 0);
     pool->threshold = std::min(settings.threshold, stat_pool_capacity);
     pool->first_names = settings.first_names;
     return pool;
 }
 
-bool stat_pool_has_room(const StatPool* pool) { return pool->published - pool->handing < window_blocks; }
-
-void stat_pool_add(StatPool* pool, const char* name, size_t length) {
-    Block* block = filling_block(pool);
-    length = std::min(length, longest_name);
-    char* copy = block->names + block->names_used;
-    std::memcpy(copy, name, length);
-    copy[length] = '\0';
-    block->names_used += length + 1;
-    block->entries[block->count++].name = copy;
-    if (block->count == block_entries || name_bytes - block->names_used <= longest_name) publish(pool);
-    if (++pool->names_added == pool->threshold) {
-        run_first_names(pool);
-        start_threads(pool);
-    }
-}
-
-void stat_pool_end(StatPool* pool) {
-    Block* block = block_at(pool, pool->published);
-    if (block && block->sequence == pool->published && block->count > 0) publish(pool);
-    run_first_names(pool);
-    {
-        std::lock_guard<std::mutex> hold(pool->lock);
-        pool->names_ended = true;
-    }
-    pool->work.notify_all();
-}
-
 const LookedAt* stat_pool_next(StatPool* pool) {
-    while (pool->handing < pool->published) {
+    for (;;) {
         if (!pool->handing_ready) {
+            if (!block_published(pool)) return nullptr;
             make_ready(pool);
             pool->handing_ready = true;
         }
         Block* block = block_at(pool, pool->handing);
         if (pool->next_entry < block->count) return &block->entries[pool->next_entry++];
-        pool->handing++;
+        hand_back(pool);
         pool->next_entry = 0;
         pool->handing_ready = false;
     }
-    return nullptr;
 }
 
 void stat_pool_close(StatPool* pool) {
@@ -295,6 +394,7 @@ void stat_pool_close(StatPool* pool) {
         started = pool->started;
     }
     pool->work.notify_all();
+    pool->room.notify_all();
     for (int k = 0; k < started; k++) {
         if (pool->threads[k].joinable()) pool->threads[k].join();
     }

@@ -1,8 +1,9 @@
 // The metadata of a directory's entries, looked at (stat) by a small pool of
-// threads while the search reads on. The search adds the names it reads;
-// they are handed to the threads in blocks, and the search takes each entry
-// back with its metadata in the order it added them. Threads start only
-// once a directory has shown enough names to repay them, and all of them
+// threads. The pool takes the names from the search's name source, in the
+// source's order, and hands each entry back with its metadata in that order.
+// Below a threshold of names the search's own thread does all of it; from
+// there on the first worker thread reads the names on and the others look
+// at them, while the search's thread takes the entries back. All threads
 // are joined when the pool is closed.
 #pragma once
 #include <cstddef>
@@ -18,13 +19,18 @@ struct LookedAt {
     int64_t mtime;
 };
 
+// The next name the search wants and its length, null after the last. The
+// pool calls it on one thread at a time: the search's thread, then (from
+// the threshold on) the reading worker; the text may change at the next call.
+using NameSource = const char* (*)(void* context, size_t* length);
+
 struct StatPoolSettings {
     int threads;       // threads that look, the caller's own included; 0 for the default
-    size_t threshold;  // names from which more than one thread looks
+    size_t threshold;  // names from which more than one thread works
     void (*first_names)();
 };
 
-// Blocks in flight at most: the names the search may read ahead.
+// Blocks in flight at most: the names the pool reads ahead.
 inline constexpr size_t stat_pool_capacity = 8192;
 
 // The default number of threads: the CPUs the process may use, at most 8.
@@ -32,21 +38,14 @@ int stat_pool_default_threads();
 
 struct StatPool;
 
-// A pool for the directory of dir_fd (which must stay open until the pool
-// is closed). first_names, when set, runs once after the first threshold
-// names were added, or after the last when there are fewer, before any is
-// looked at.
-StatPool* stat_pool_open(int dir_fd, const StatPoolSettings& settings);
+// A pool for the directory of dir_fd (which, like the source, must stay
+// usable until the pool is closed). first_names, when set, runs once on the
+// search's thread after the first threshold names were read, or after the
+// last when there are fewer, before any is looked at.
+StatPool* stat_pool_open(int dir_fd, NameSource source, void* context, const StatPoolSettings& settings);
 
-// Whether a name may be added now: the names read ahead stay within the
-// pool's capacity.
-bool stat_pool_has_room(const StatPool* pool);
-void stat_pool_add(StatPool* pool, const char* name, size_t length);
-// No name follows.
-void stat_pool_end(StatPool* pool);
-
-// The next entry in the order added, looked at; null when every name added
-// so far has been handed back. Valid until the next call on the pool.
+// The next entry in the source's order, looked at; null after the last.
+// Valid until the next call on the pool.
 const LookedAt* stat_pool_next(StatPool* pool);
 
 // Stops and joins the threads and frees the pool.
