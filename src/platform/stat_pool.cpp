@@ -7,8 +7,9 @@
 // names; from there on the first worker reads them, keeping the ring full,
 // so that reading the directory, looking at the entries and the listing's
 // own work go on at the same time. One lock guards the ring's counters and
-// is taken a few times per block, never per entry. Worker threads block
-// every signal, so the process's handlers run on the search's thread.
+// is taken a few times per block, never per entry; threads sleep on event
+// counts rather than condition variables. Worker threads block every
+// signal, so the process's handlers run on the search's thread.
 #include "platform/stat_pool.h"
 
 #include <fcntl.h>
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -81,17 +81,21 @@ struct StatPool {
     bool handing_ready = false;
 
     std::mutex lock;
-    std::condition_variable work;      // workers: a block published, the names ended, or stopping
-    std::condition_variable room;      // the reader: a block handed back, or stopping
-    std::condition_variable finished;  // the search's thread: a block looked at or published, the
-                                       // names ended, or a worker's start over
-    uint64_t published = 0;            // written by the thread that reads
-    uint64_t handing = 0;              // written by the search's thread
+    // Events that the waiting threads sleep on (see wait_on): for workers a
+    // block published, the names ended, or stopping; for the reader a block
+    // handed back, or stopping; for the search's thread a block looked at
+    // or published, the names ended, or a worker's start over.
+    std::atomic<uint32_t> work{0};
+    std::atomic<uint32_t> room{0};
+    std::atomic<uint32_t> finished{0};
+    uint64_t published = 0;  // written by the thread that reads
+    uint64_t handing = 0;    // written by the search's thread
     uint64_t claimed = 0;
     // Per slot, the sequence number + 1 of the block looked at last in it.
     std::atomic<uint64_t> done[window_blocks] = {};
     bool reading_handed = false;  // the first worker reads the names
     bool reader_waiting = false;
+    bool search_waiting = false;
     bool names_ended = false;
     bool stopping = false;
     int started = 0;   // workers in threads[0, started), some maybe not begun
@@ -114,6 +118,38 @@ bool is_done(const StatPool* pool, uint64_t sequence) {
     return pool->done[sequence % window_blocks].load(std::memory_order_acquire) == sequence + 1;
 }
 
+// Sleeping and waking without a condition variable, whose signal may have
+// to wait for the condition's own lock (the reading thread then stalls):
+// the waiter, having found nothing to do under the lock, sleeps until the
+// event count moves on from its value then; a waker moves it on under the
+// lock, after the change it tells of, and only when a flag or count shows
+// a sleeper, so that no waking costs a system call in vain.
+void wait_on(std::atomic<uint32_t>* events, std::unique_lock<std::mutex>& hold) {
+    uint32_t seen = events->load(std::memory_order_relaxed);
+    hold.unlock();
+    events->wait(seen, std::memory_order_acquire);
+    hold.lock();
+}
+
+void wake(std::atomic<uint32_t>* events, bool all = false) {
+    events->fetch_add(1, std::memory_order_release);
+    if (all) {
+        events->notify_all();
+    } else {
+        events->notify_one();
+    }
+}
+
+void wait_as_search(StatPool* pool, std::unique_lock<std::mutex>& hold) {
+    pool->search_waiting = true;
+    wait_on(&pool->finished, hold);
+    pool->search_waiting = false;
+}
+
+void wake_search(StatPool* pool) {
+    if (pool->search_waiting) wake(&pool->finished);
+}
+
 bool has_room(const StatPool* pool) { return pool->published - pool->handing < window_blocks; }
 
 // Claims the next published block, looks at it without the lock and tells
@@ -124,7 +160,7 @@ void look_at_next(StatPool* pool, std::unique_lock<std::mutex>& hold) {
     look_at_block(pool->dir_fd, block_at(pool, sequence));
     mark_done(pool, sequence);
     hold.lock();  // the search's thread is asleep or sees the mark
-    pool->finished.notify_one();
+    wake_search(pool);
 }
 
 void run_first_names(StatPool* pool) {
@@ -137,14 +173,10 @@ void run_first_names(StatPool* pool) {
 // blocks wait for them, not for every block: waking costs the reading
 // thread a system call, and they catch up quickly.
 void publish(StatPool* pool) {
-    bool wake;
-    {
-        std::lock_guard<std::mutex> hold(pool->lock);
-        pool->published++;
-        wake = pool->idle > 0 && pool->published - pool->claimed >= wake_backlog;
-        pool->finished.notify_one();  // the search's thread may wait for it
-    }
-    if (wake) pool->work.notify_one();
+    std::lock_guard<std::mutex> hold(pool->lock);
+    pool->published++;
+    if (pool->idle > 0 && pool->published - pool->claimed >= wake_backlog) wake(&pool->work);
+    wake_search(pool);  // it may wait for the block
 }
 
 // The names have ended: the last block is published, and every thread
@@ -155,8 +187,8 @@ void end_names(StatPool* pool) {
     run_first_names(pool);
     std::lock_guard<std::mutex> hold(pool->lock);
     pool->names_ended = true;
-    pool->work.notify_all();
-    pool->finished.notify_one();
+    if (pool->idle > 0) wake(&pool->work, true);
+    wake_search(pool);
 }
 
 // The block that names go into, begun when the first one does (its slot
@@ -230,7 +262,7 @@ void start_next_worker(StatPool* pool) {
     std::lock_guard<std::mutex> hold(pool->lock);
     if (!thread.joinable() && slot == 0) pool->reading_handed = false;
     pool->threads[slot] = std::move(thread);
-    if (--pool->starting == 0) pool->finished.notify_all();
+    if (--pool->starting == 0) wake_search(pool);
 }
 
 // The first worker's reading: blocks of names while the ring has room,
@@ -246,7 +278,7 @@ void read_names(StatPool* pool) {
             look_at_next(pool, hold);
         } else {
             pool->reader_waiting = true;
-            pool->room.wait(hold);
+            wait_on(&pool->room, hold);
             pool->reader_waiting = false;
         }
     }
@@ -268,8 +300,7 @@ void work_loop(StatPool* pool, int slot) {
     std::unique_lock<std::mutex> hold(pool->lock);
     for (;;) {
         pool->idle++;
-        pool->work.wait(hold,
-                        [pool] { return pool->stopping || pool->claimed < pool->published || pool->names_ended; });
+        while (!pool->stopping && pool->claimed == pool->published && !pool->names_ended) wait_on(&pool->work, hold);
         pool->idle--;
         if (pool->stopping || pool->claimed == pool->published) return;
         look_at_next(pool, hold);
@@ -302,7 +333,7 @@ bool block_published(StatPool* pool) {
     while (pool->handing == pool->published) {
         if (pool->names_ended) return false;
         if (pool->reading_handed) {
-            pool->finished.wait(hold);
+            wait_as_search(pool, hold);
             continue;
         }
         hold.unlock();
@@ -313,29 +344,33 @@ bool block_published(StatPool* pool) {
     return true;
 }
 
-// The block being handed back, looked at. While a worker is on it, the
-// search's thread looks at a later block that none has claimed; with none
-// left it waits, first awake for a short while, as the block is often
-// nearly done.
+// The block being handed back, looked at: here when no worker has claimed
+// it, else by the worker that has, waited for (first awake for a short
+// while, as the block is often nearly done). When the workers are far
+// behind, the search's thread looks at a later block in the meantime.
 void make_ready(StatPool* pool) {
     uint64_t wanted = pool->handing;
-    for (int turns = 0; !is_done(pool, wanted); turns++) {
+    if (is_done(pool, wanted)) return;
+    for (;;) {
         uint64_t sequence = UINT64_MAX;
         {
             std::unique_lock<std::mutex> hold(pool->lock);
-            if (pool->claimed < pool->published) {
-                sequence = pool->claimed++;
-            } else if (turns >= awake_turns) {
-                pool->finished.wait(hold, [pool, wanted] { return is_done(pool, wanted); });
-                return;
-            }
+            if (is_done(pool, wanted)) return;
+            bool far_behind = pool->published - pool->claimed > window_blocks / 2;
+            if (pool->claimed == wanted || far_behind) sequence = pool->claimed++;
         }
-        if (sequence == UINT64_MAX) {
-            std::this_thread::yield();
+        if (sequence != UINT64_MAX) {
+            look_at_block(pool->dir_fd, block_at(pool, sequence));
+            mark_done(pool, sequence);
             continue;
         }
-        look_at_block(pool->dir_fd, block_at(pool, sequence));
-        mark_done(pool, sequence);
+        for (int turns = 0; turns < awake_turns; turns++) {
+            if (is_done(pool, wanted)) return;
+            std::this_thread::yield();
+        }
+        std::unique_lock<std::mutex> hold(pool->lock);
+        while (!is_done(pool, wanted)) wait_as_search(pool, hold);
+        return;
     }
 }
 
@@ -343,7 +378,7 @@ void make_ready(StatPool* pool) {
 void hand_back(StatPool* pool) {
     std::lock_guard<std::mutex> hold(pool->lock);
     pool->handing++;
-    if (pool->reader_waiting) pool->room.notify_one();
+    if (pool->reader_waiting) wake(&pool->room);
 }
 
 }  // namespace
@@ -390,11 +425,11 @@ void stat_pool_close(StatPool* pool) {
     {
         std::unique_lock<std::mutex> hold(pool->lock);
         pool->stopping = true;
-        pool->finished.wait(hold, [pool] { return pool->starting == 0; });
+        while (pool->starting > 0) wait_as_search(pool, hold);
         started = pool->started;
+        wake(&pool->work, true);
+        wake(&pool->room);
     }
-    pool->work.notify_all();
-    pool->room.notify_all();
     for (int k = 0; k < started; k++) {
         if (pool->threads[k].joinable()) pool->threads[k].join();
     }
