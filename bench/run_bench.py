@@ -299,11 +299,14 @@ def threshold_table(threshold_tool, scratch, reps):
         directories.append(path)
     out = subprocess.run([threshold_tool, str(reps)] + directories, check=True, capture_output=True, text=True)
     lines = out.stdout.strip().split("\n")
-    print("| names read | one thread (us) | pool (us) | pool / one thread |")
-    print("|---:|---:|---:|---:|")
+    threshold = lines[0].split("from ")[-1].split(" names")[0]
+    print("| names read | one thread (us) | pool from the first name (us) | ratio | pool from %s names (us) | ratio |"
+          % threshold)
+    print("|---:|---:|---:|---:|---:|---:|")
     for line, count in zip(lines[1:], THRESHOLD_SIZES):
-        _, one, pool, ratio = line.split("\t")
-        print("| %d | %s | %s | %s |" % (count + 2, one, pool, ratio))  # "." and ".." are read too
+        _, one, at_once, usual = line.split("\t")
+        print("| %d | %s | %s | %.2f | %s | %.2f |" % (count + 2, one, at_once, float(at_once) / float(one), usual,
+                                                      float(usual) / float(one)))  # "." and ".." are read too
 
 
 def main():

@@ -1,7 +1,8 @@
 // Where threads start to pay: the directory search over every entry of
-// each directory given, timed in the process with one thread and with the
-// default pool, the pool's threshold set to 1 so that it starts at once.
-// Each search runs interleaved, many times; the medians are printed.
+// each directory given, timed in the process with one thread, with the
+// default pool started at the first name (threshold 1), and with the
+// default pool and threshold, as a listing runs it. The searches run
+// interleaved, many times; the medians are printed.
 //
 //   threshold REPS DIR...
 #include <algorithm>
@@ -15,10 +16,10 @@
 
 namespace {
 
-double search_microseconds(const std::string& pattern, int threads) {
+double search_microseconds(const std::string& pattern, int threads, size_t threshold) {
     FindThreads setting;
     setting.threads = threads;
-    setting.threshold = 1;
+    setting.threshold = threshold;
     find_set_threads(setting);
     auto start = std::chrono::steady_clock::now();
     FindRecord record;
@@ -42,19 +43,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     int reps = std::atoi(argv[1]);
-    int pool = 0;  // the default thread count
-    std::printf("directory\tone thread (us)\tpool (us)\tpool / one\n");
+    constexpr int pool = 0;  // the default thread count
+    constexpr size_t threshold = FindThreads{}.threshold;
+    std::printf("directory\tone thread (us)\tpool from the first name (us)\tpool from %zu names (us)\n", threshold);
     for (int k = 2; k < argc; k++) {
         std::string pattern = std::string("C:") + argv[k] + "\\*.*";
-        std::vector<double> one, many;
-        search_microseconds(pattern, 1);
-        search_microseconds(pattern, pool);
+        std::vector<double> one, at_once, usual;
+        search_microseconds(pattern, 1, threshold);
+        search_microseconds(pattern, pool, 1);
+        search_microseconds(pattern, pool, threshold);
         for (int r = 0; r < reps; r++) {
-            one.push_back(search_microseconds(pattern, 1));
-            many.push_back(search_microseconds(pattern, pool));
+            one.push_back(search_microseconds(pattern, 1, threshold));
+            at_once.push_back(search_microseconds(pattern, pool, 1));
+            usual.push_back(search_microseconds(pattern, pool, threshold));
         }
-        double a = median(one), b = median(many);
-        std::printf("%s\t%.1f\t%.1f\t%.2f\n", argv[k], a, b, b / a);
+        std::printf("%s\t%.1f\t%.1f\t%.1f\n", argv[k], median(one), median(at_once), median(usual));
     }
     return 0;
 }

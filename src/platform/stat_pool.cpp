@@ -356,7 +356,7 @@ void make_ready(StatPool* pool) {
         {
             std::unique_lock<std::mutex> hold(pool->lock);
             if (is_done(pool, wanted)) return;
-            bool far_behind = pool->published - pool->claimed > window_blocks / 2;
+            bool far_behind = pool->published - pool->claimed > static_cast<uint64_t>(pool->started);
             if (pool->claimed == wanted || far_behind) sequence = pool->claimed++;
         }
         if (sequence != UINT64_MAX) {
