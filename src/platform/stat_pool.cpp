@@ -3,13 +3,13 @@
 // (in order), looks at all its entries and marks it done. The search's
 // thread hands the entries back block after block; a block that no thread
 // has claimed by then it looks at itself, so a search with no threads is
-// the same loop. Up to the threshold the search's thread also reads the
-// names; from there on the first worker reads them, keeping the ring full,
-// so that reading the directory, looking at the entries and the listing's
-// own work go on at the same time. One lock guards the ring's counters and
-// is taken a few times per block, never per entry; threads sleep on event
-// counts rather than condition variables. Worker threads block every
-// signal, so the process's handlers run on the search's thread.
+// the same loop. The search's thread reads the names as far as the first
+// ring full of them; in a larger directory a worker reads on, keeping the
+// ring full, so that reading the directory, looking at the entries and the
+// listing's own work go on at the same time. One lock guards the ring's
+// counters and is taken a few times per block, never per entry; threads
+// sleep on event counts rather than condition variables. Worker threads
+// block every signal, so the process's handlers run on the search's thread.
 #include "platform/stat_pool.h"
 
 #include <fcntl.h>
@@ -93,12 +93,14 @@ struct StatPool {
     uint64_t claimed = 0;
     // Per slot, the sequence number + 1 of the block looked at last in it.
     std::atomic<uint64_t> done[window_blocks] = {};
-    bool reading_handed = false;  // the first worker reads the names
+    bool reading_handed = false;  // a worker is to read the names
+    bool reader_taken = false;    // ... and one has taken that on
     bool reader_waiting = false;
     bool search_waiting = false;
     bool names_ended = false;
     bool stopping = false;
     int started = 0;   // workers in threads[0, started), some maybe not begun
+    int created = 0;   // workers that the system did start
     int starting = 0;  // workers whose start is under way
     int idle = 0;      // workers waiting for a block
     std::thread threads[most_threads];
@@ -209,9 +211,19 @@ Block* filling_block(StatPool* pool) {
 
 void start_threads(StatPool* pool);
 
+// Hands the reading over to a worker, when one runs; called by the search's
+// thread once it has read a ring full of names.
+bool hand_reading_over(StatPool* pool) {
+    std::lock_guard<std::mutex> hold(pool->lock);
+    if (pool->created == 0) return false;
+    pool->reading_handed = true;
+    if (pool->idle > 0) wake(&pool->work);
+    return true;
+}
+
 // Reads names into the block being filled until it is published, the
 // names end (the last block then published too), or, on the search's
-// thread at the threshold, the first worker takes the reading over.
+// thread, a worker takes the reading over.
 Read read_block(StatPool* pool) {
     Block* block = filling_block(pool);
     for (;;) {
@@ -232,14 +244,13 @@ Read read_block(StatPool* pool) {
         if (++pool->names_added == pool->threshold) {
             run_first_names(pool);
             start_threads(pool);
-            std::lock_guard<std::mutex> hold(pool->lock);
-            if (pool->reading_handed) return Read::handed_over;
         }
+        if (pool->names_added == stat_pool_capacity && hand_reading_over(pool)) return Read::handed_over;
         if (full) return Read::block;
     }
 }
 
-void work_loop(StatPool* pool, int slot);
+void work_loop(StatPool* pool);
 
 // Starts one more worker unless all that are wanted run, the pool stops or
 // nothing is left to do. Each worker starts the next one first, so the
@@ -255,18 +266,18 @@ void start_next_worker(StatPool* pool) {
     }
     std::thread thread;
     try {
-        thread = std::thread(work_loop, pool, slot);
+        thread = std::thread(work_loop, pool);
     } catch (const std::system_error&) {
         // Fewer workers: the search's thread reads and looks at what none takes.
     }
     std::lock_guard<std::mutex> hold(pool->lock);
-    if (!thread.joinable() && slot == 0) pool->reading_handed = false;
+    if (thread.joinable()) pool->created++;
     pool->threads[slot] = std::move(thread);
     if (--pool->starting == 0) wake_search(pool);
 }
 
-// The first worker's reading: blocks of names while the ring has room,
-// looking at a block between when it has none, until the names end.
+// A worker's reading, once handed over: blocks of names while the ring has
+// room, looking at a block between when it has none, until the names end.
 void read_names(StatPool* pool) {
     std::unique_lock<std::mutex> hold(pool->lock);
     while (!pool->stopping && !pool->names_ended) {
@@ -284,39 +295,37 @@ void read_names(StatPool* pool) {
     }
 }
 
-// A worker: the first one reads the names (when the search's thread
-// handed them over); every one looks at the published blocks in order
-// until none is left after the last name, or the pool stops.
-void work_loop(StatPool* pool, int slot) {
+bool reader_wanted(const StatPool* pool) { return pool->reading_handed && !pool->reader_taken; }
+
+// A worker: reads the names when they are handed over and no other worker
+// has taken that on, and looks at the published blocks in order, until
+// none is left after the last name or the pool stops.
+void work_loop(StatPool* pool) {
     start_next_worker(pool);
-    if (slot == 0) {
-        bool reader;
-        {
-            std::lock_guard<std::mutex> hold(pool->lock);
-            reader = pool->reading_handed;
-        }
-        if (reader) read_names(pool);
-    }
     std::unique_lock<std::mutex> hold(pool->lock);
     for (;;) {
         pool->idle++;
-        while (!pool->stopping && pool->claimed == pool->published && !pool->names_ended) wait_on(&pool->work, hold);
+        while (!pool->stopping && pool->claimed == pool->published && !pool->names_ended && !reader_wanted(pool))
+            wait_on(&pool->work, hold);
         pool->idle--;
-        if (pool->stopping || pool->claimed == pool->published) return;
+        if (pool->stopping) return;
+        if (reader_wanted(pool)) {
+            pool->reader_taken = true;
+            hold.unlock();
+            read_names(pool);
+            hold.lock();
+            continue;
+        }
+        if (pool->claimed == pool->published) return;
         look_at_next(pool, hold);
     }
 }
 
-// Starts the first worker, which takes the reading over and starts the
-// others. Workers block every signal (they inherit the mask), so the
-// handlers run where they did.
+// Starts the first worker, which starts the others. Workers block every
+// signal (they inherit the mask), so the handlers run where they did.
 void start_threads(StatPool* pool) {
     if (pool->threads_wanted == 0) pool->threads_wanted = stat_pool_default_threads();
     if (pool->threads_wanted <= 1) return;
-    {
-        std::lock_guard<std::mutex> hold(pool->lock);
-        pool->reading_handed = true;
-    }
     sigset_t all;
     sigset_t previous;
     sigfillset(&all);
@@ -346,8 +355,9 @@ bool block_published(StatPool* pool) {
 
 // The block being handed back, looked at: here when no worker has claimed
 // it, else by the worker that has, waited for (first awake for a short
-// while, as the block is often nearly done). When the workers are far
-// behind, the search's thread looks at a later block in the meantime.
+// while, as the block is often nearly done). In the meantime the search's
+// thread looks at a later block that waits unclaimed when no sleeping
+// worker could take it, and wakes one that could.
 void make_ready(StatPool* pool) {
     uint64_t wanted = pool->handing;
     if (is_done(pool, wanted)) return;
@@ -356,8 +366,12 @@ void make_ready(StatPool* pool) {
         {
             std::unique_lock<std::mutex> hold(pool->lock);
             if (is_done(pool, wanted)) return;
-            bool far_behind = pool->published - pool->claimed > static_cast<uint64_t>(pool->started);
-            if (pool->claimed == wanted || far_behind) sequence = pool->claimed++;
+            uint64_t unclaimed = pool->published - pool->claimed;
+            if (pool->claimed == wanted || unclaimed > static_cast<uint64_t>(pool->idle)) {
+                sequence = pool->claimed++;
+            } else if (unclaimed > 0) {
+                wake(&pool->work);  // a sleeping worker takes it
+            }
         }
         if (sequence != UINT64_MAX) {
             look_at_block(pool->dir_fd, block_at(pool, sequence));

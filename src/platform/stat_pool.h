@@ -2,9 +2,9 @@
 // threads. The pool takes the names from the search's name source, in the
 // source's order, and hands each entry back with its metadata in that order.
 // Below a threshold of names the search's own thread does all of it; from
-// there on the first worker thread reads the names on and the others look
-// at them, while the search's thread takes the entries back. All threads
-// are joined when the pool is closed.
+// there on worker threads look at the names, and once a ring full of names
+// has been read a worker reads on, while the search's thread takes the
+// entries back. All threads are joined when the pool is closed.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +20,8 @@ struct LookedAt {
 };
 
 // The next name the search wants and its length, null after the last. The
-// pool calls it on one thread at a time: the search's thread, then (from
-// the threshold on) the reading worker; the text may change at the next call.
+// pool calls it on one thread at a time: the search's thread, then (in a
+// large directory) the reading worker; the text may change at the next call.
 using NameSource = const char* (*)(void* context, size_t* length);
 
 struct StatPoolSettings {
@@ -30,7 +30,7 @@ struct StatPoolSettings {
     void (*first_names)();
 };
 
-// Blocks in flight at most: the names the pool reads ahead.
+// The names the pool reads ahead at most (a ring of blocks).
 inline constexpr size_t stat_pool_capacity = 8192;
 
 // The default number of threads: the CPUs the process may use, at most 8.
