@@ -153,6 +153,17 @@ int threads_of_process() {
     return count;
 }
 
+// The threads of the process once those joined have left it: a joined
+// thread can still be listed for a moment, until the system has released it.
+int threads_after_join(int expected) {
+    int count = threads_of_process();
+    for (int k = 0; k < 2000 && count > expected; k++) {
+        usleep(1000);
+        count = threads_of_process();
+    }
+    return count;
+}
+
 }  // namespace
 
 // The sizes are the names that the search reads, "." and ".." included: an
@@ -195,13 +206,13 @@ TEST(StatPool, ThreadsStartBeyondTheThresholdAndEndWithTheSearch) {
     EXPECT_GT(threads_of_process(), before);  // the names go on beyond what was read
     EXPECT_LE(threads_of_process(), before + 3);
     find_close(&record);
-    EXPECT_EQ(threads_of_process(), before);
+    EXPECT_EQ(threads_after_join(before), before);
 
     size_t found = 0;
     for (int rc = find_first((c_pattern(dir.path) + "\\*.*").c_str(), 0x37, &record); rc == 0; rc = find_next(&record))
         found++;
     EXPECT_EQ(found, dir.names().size() + 2);
-    EXPECT_EQ(threads_of_process(), before);
+    EXPECT_EQ(threads_after_join(before), before);
 
     TempDir small;
     fill(small, threshold - 1);
