@@ -8,12 +8,15 @@
 
 #include "platform/files.h"
 #include "platform/posix_paths.h"
+#include "platform/settings_links.h"
 
 namespace {
 
 bool is_regular_file(const std::string& path) {
+    PathAt at{path};
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return follow_settings_links(&at) && fstatat(at.dir_fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st.st_mode);
 }
 
 std::string join(const std::string& directory, const char* name) {

@@ -182,10 +182,12 @@ def as_ordinary_user():
 
 
 @pytest.mark.parametrize("who", ["ordinary user", "root"])
-def test_read_only_settings_file(who):
+@pytest.mark.parametrize("mode", [0o444, 0o200], ids=["may not write", "may not read"])
+def test_settings_file_the_user_may_not_use(who, mode):
     # The save renames a new file over the old one, which needs only the
     # folder's permission; a file that the user may not write must still
-    # not be replaced, as opening it for writing would fail.
+    # not be replaced, as opening it for writing would fail. Nor one that
+    # the user may not read: the defaults shown instead would replace it.
     if who == "root":
         if os.geteuid() != 0:
             pytest.skip("needs root")
@@ -194,24 +196,24 @@ def test_read_only_settings_file(who):
         prefix = as_ordinary_user()
         if prefix is None:
             pytest.skip("no ordinary user to run as")
-    folder = tempfile.mkdtemp(prefix="qlst-read-only-")     # reachable by that user
+    folder = tempfile.mkdtemp(prefix="qlst-mode-")     # reachable by that user
     try:
         path = os.path.join(folder, "qlst.cfg")
         with open(path, "wb") as f:
             f.write(OLD)
-        os.chmod(path, 0o444)
+        os.chmod(path, mode)
         if prefix:
             os.chown(folder, 65534, 65534)
             os.chown(path, 65534, 65534)
         s = run_config(folder, ["esc"], prefix)
-        if who == "root":           # root may write any file: the save goes through
+        if who == "root":           # root may read and write any file: the save goes through
             assert s.status == 0
             assert open(path, "rb").read() == NEW
         else:
             assert s.status == 1
             assert "ERROR opening file" in s.text()
             assert open(path, "rb").read() == OLD
-        assert os.stat(path).st_mode & 0o7777 == 0o444
+        assert os.stat(path).st_mode & 0o7777 == mode
         assert os.listdir(folder) == ["qlst.cfg"]
         assert_terminal_restored(s)
     finally:
