@@ -1,6 +1,7 @@
 // The settings file search: the current directory, then each entry of PATH
 // (':' separates, an empty entry is the current directory). The first
-// candidate that is a regular file wins, given as an absolute path.
+// candidate that is a regular file wins, given as an absolute path; a
+// candidate reached through a link that the link rule refuses is passed over.
 #include <sys/stat.h>
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
-// Following the settings file's links: readlink on each, relative targets
-// taken from the folder that holds the link.
+// Following the settings file's links: readlink on each, the protection
+// rule checked against the folder that holds the link, relative targets
+// taken from that folder.
 #include "platform/settings_links.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +29,12 @@ bool read_link(const PathAt& at, const struct stat& st, std::string* out) {
 
 }  // namespace
 
+bool link_may_be_followed(const struct stat& link, const struct stat& folder, uid_t follower) {
+    if (link.st_uid == follower) return true;
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+    return link.st_uid == folder.st_uid;
+}
+
 bool follow_settings_links(PathAt* at) {
     for (int hops = 0;; hops++) {
         if (!shorten(at)) return false;
@@ -38,6 +44,12 @@ bool follow_settings_links(PathAt* at) {
         }
         if (hops == max_links) {
             errno = ELOOP;
+            return false;
+        }
+        struct stat folder;
+        if (::fstatat(at->dir_fd, directory_name(at->name).c_str(), &folder, 0) != 0) return false;
+        if (!link_may_be_followed(st, folder, ::geteuid())) {
+            errno = EACCES;
             return false;
         }
         std::string target;

@@ -1,8 +1,9 @@
 """The settings save under faults, end to end through `qlst /k`: a folder
 that cannot be written, a full file system, a file size limit, a rename that
-fails, and settings paths that are symbolic links. A failed save leaves the
-old file byte for byte as it was and no new file beside it, reports the
-failure and ends with status 1, the terminal restored."""
+fails, and settings paths that are symbolic links, planted ones included.
+A failed save leaves the old file byte for byte as it was and no new file
+beside it, reports the failure and ends with status 1, the terminal
+restored."""
 import os
 import shutil
 import subprocess
@@ -11,7 +12,7 @@ import tempfile
 import pytest
 
 from fault_util import WrappedSession, last_sgr_is_reset, private_mounts_unavailable
-from harness import make_cfg
+from harness import make_cfg, run_pipe
 
 OLD = make_cfg(columns=4, min_files_3=10)
 # Enter on the first item turns autodetection off, so a save that went
@@ -214,6 +215,57 @@ def test_settings_file_the_user_may_not_use(who, mode):
             assert "ERROR opening file" in s.text()
             assert open(path, "rb").read() == OLD
         assert os.stat(path).st_mode & 0o7777 == mode
+        assert os.listdir(folder) == ["qlst.cfg"]
+        assert_terminal_restored(s)
+    finally:
+        shutil.rmtree(folder)
+
+
+def planted_link(target):
+    """A folder in /tmp that is sticky and writable by all, holding a link
+    named qlst.cfg to target made by the user nobody; None when there is no
+    way to make it."""
+    prefix = as_ordinary_user()
+    if os.geteuid() != 0 or not prefix:
+        return None
+    folder = tempfile.mkdtemp(prefix="qlst-sticky-")
+    os.chmod(folder, 0o1777)
+    subprocess.run(prefix + ["ln", "-s", target, os.path.join(folder, "qlst.cfg")], check=True, timeout=10)
+    return folder
+
+
+# (case, whose link, whether its target exists)
+LINK_OWNERS = [("planted link", "nobody", True), ("planted dangling link", "nobody", False),
+               ("own link", "root", True)]
+
+
+@pytest.mark.parametrize("case,owner,exists", LINK_OWNERS, ids=[c[0] for c in LINK_OWNERS])
+def test_link_in_a_sticky_folder(tmp_path, case, owner, exists):
+    # A link that another user put in a folder writable by all is neither
+    # read nor written through: what it points to stays byte for byte.
+    target = tmp_path / "root.cfg"
+    if exists:
+        target.write_bytes(make_cfg(columns=6))
+    folder = planted_link(str(target))
+    if folder is None:
+        pytest.skip("planting a link as another user needs root and setpriv")
+    try:
+        link = os.path.join(folder, "qlst.cfg")
+        if owner == "root":
+            os.lchown(link, 0, 0)
+        s = run_config(folder, ["esc"], [])
+        if owner == "root":
+            assert s.status == 0
+            assert target.read_bytes() == make_cfg(columns=6, auto_columns=0)
+        else:
+            assert s.status == 1
+            assert "ERROR opening file" in s.text()
+            assert s.line(8)[42:47] == " : 2 "      # the defaults, not the target's 6
+            assert target.read_bytes() == make_cfg(columns=6) if exists else not target.exists()
+            status, out = run_pipe([], folder)
+            assert status == 1 and b"Cannot open QLST.CFG" in out
+        assert os.readlink(link) == str(target)
+        assert os.lstat(link).st_uid == (0 if owner == "root" else 65534)
         assert os.listdir(folder) == ["qlst.cfg"]
         assert_terminal_restored(s)
     finally:
