@@ -7,6 +7,10 @@
 struct Output {
     std::string data;
     int fd = 1;  // -1 keeps every byte in data (tests read them)
+    // Runs once, at the first write that fails, with its errno; after it
+    // every byte is dropped.
+    void (*on_error)(int error) = nullptr;
+    bool failed = false;
 
     void put(const char* bytes, size_t length) {
         data.append(bytes, length);
@@ -29,12 +33,12 @@ struct Output {
         data.resize(static_cast<size_t>(end - data.data()));
         if (data.size() >= flush_size && fd >= 0) flush();
     }
-    // Writes what is held; bytes that cannot be written are dropped.
+    // Writes what is held; a failure goes to on_error.
     void flush();
 
     static constexpr size_t flush_size = 1 << 16;
 };
 
 // Writes all of bytes to fd, riding out interruptions and a full
-// non-blocking descriptor; false when the descriptor fails.
+// non-blocking descriptor; false (errno set) when the descriptor fails.
 bool write_all(int fd, const char* bytes, size_t length);
