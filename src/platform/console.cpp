@@ -101,11 +101,13 @@ void console_setup(const ConsoleSetup& setup) {
     output.fd = setup.output_fd;
     output.failed = false;
     output.on_error = output_failed;
+    output.reserve();
     build_glyphs(setup.charset, &glyphs);
+    presenter.reset();
     if (setup.kind == PresenterKind::terminal) {
         presenter = std::make_unique<TerminalPresenter>(&output, &glyphs, setup.colour);
     } else {
-        presenter = std::make_unique<PlainPresenter>(&output, &glyphs, setup.width);
+        presenter = std::make_unique<PlainPresenter>(&output, &glyphs, console_columns(setup.width));
     }
     console_model_reset(setup.width, setup.height, presenter.get());
     keyboard_setup(setup.tty_fd);
@@ -142,6 +144,8 @@ void console_finish() {
     }
     terminal_restore();
 }
+
+bool console_is_set_up() { return presenter != nullptr && !console.cells.empty(); }
 
 void set_end_process_hook(void (*hook)(int status)) { end_process_hook = hook; }
 
@@ -234,11 +238,16 @@ char* read_line(char* buffer) {
 int query_screen() { return console.height; }
 
 void write_standard_output(const char* text) {
-    if (presenter) presenter->flush();
-    output.put(text);
+    size_t length = std::strlen(text);
+    if (!presenter) {  // no console (yet): nothing is held back
+        if (!write_all(STDOUT_FILENO, text, length)) output_failed(errno);
+        return;
+    }
+    presenter->flush();
+    output.put(text, length);
     output.flush();
     // The text has moved the terminal's cursor behind the model's back.
-    if (presenter) presenter->forget_state();
+    presenter->forget_state();
 }
 
 bool console_is_interactive() { return interactive; }

@@ -1,4 +1,5 @@
-// The buffered output path: a failed write reported once, with its reason.
+// The buffered output path: a failed write reported once, with its reason,
+// and a buffer that never grows once set aside.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -44,4 +45,23 @@ TEST(Output, FailedWriteIsReportedOnceWithItsReason) {
         EXPECT_TRUE(out.data.empty());
         close(out.fd);
     }
+}
+
+TEST(Output, BufferNeverGrowsOnceSetAside) {
+    Output out;
+    out.fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(out.fd, 0);
+    out.reserve();
+    const size_t capacity = out.data.capacity();
+    const char* piece = "0123456789abcdef";
+    for (int k = 0; k < 100000; k++) {
+        out.put(piece, static_cast<size_t>(k % 17));
+        out.put('c');
+        out.put_number(k);
+        size_t max = static_cast<size_t>(k % 4097);
+        char* at = out.room(max);
+        out.keep_to(at + max / 2);
+        ASSERT_EQ(out.data.capacity(), capacity) << k;
+    }
+    close(out.fd);
 }
