@@ -16,12 +16,12 @@
 #include "platform/files.h"
 #include "platform/path_at.h"
 #include "platform/settings_links.h"
+#include "platform/temporary_file.h"
 
 struct SettingsFile {
     FILE* stream = nullptr;
-    PathAt target;          // the file that the save replaces
-    std::string temporary;  // the new file, below the target's directory
-    bool failed = false;    // a buffered write failed
+    PathAt target;        // the file that the save replaces
+    bool failed = false;  // a buffered write failed
 };
 
 namespace {
@@ -60,13 +60,11 @@ std::string random_suffix() {
     return suffix;
 }
 
-// The new file ".<name>.XXXXXX" beside the target, created only where no
-// name is; -1 when it cannot be made.
-int create_new_file(const PathAt& target, std::string* name) {
+// The new file ".<name>.XXXXXX" beside the target; -1 when it cannot be made.
+int create_new_file(const PathAt& target) {
     std::string prefix = join_name(parent_part(target.name), "." + last_part(target.name) + ".");
     for (int tries = 0; tries < 100; tries++) {
-        *name = prefix + random_suffix();
-        int fd = openat(target.dir_fd, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = temporary_file_create(target.dir_fd, prefix + random_suffix());
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -74,7 +72,7 @@ int create_new_file(const PathAt& target, std::string* name) {
 
 void remove_new_file(SettingsFile* file) {
     if (file->stream) std::fclose(file->stream);
-    unlinkat(file->target.dir_fd, file->temporary.c_str(), 0);
+    temporary_file_remove();
     delete file;
 }
 
@@ -134,19 +132,17 @@ SettingsFile* settings_create(const char* path) {
         // it may not read, whose settings cannot be what is being saved.
         if (faccessat(target.dir_fd, target.name.c_str(), R_OK | W_OK, AT_EACCESS) != 0) return nullptr;
     }
-    std::string temporary;
-    int fd = create_new_file(target, &temporary);
+    int fd = create_new_file(target);
     if (fd < 0) return nullptr;
     FILE* stream = fdopen(fd, "wb");
     if (stream == nullptr) {
         close(fd);
-        unlinkat(target.dir_fd, temporary.c_str(), 0);
+        temporary_file_remove();
         return nullptr;
     }
     auto* file = new SettingsFile;
     file->stream = stream;
     file->target = std::move(target);
-    file->temporary = std::move(temporary);
     return file;
 }
 
@@ -183,9 +179,7 @@ bool settings_commit(SettingsFile* file) {
         remove_new_file(file);
         return false;
     }
-    int dir_fd = file->target.dir_fd;
-    if (failure_injected(SettingsFailure::rename) ||
-        renameat(dir_fd, file->temporary.c_str(), dir_fd, file->target.name.c_str()) != 0) {
+    if (failure_injected(SettingsFailure::rename) || !temporary_file_rename(file->target.name)) {
         remove_new_file(file);
         return false;
     }

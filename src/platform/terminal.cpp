@@ -1,7 +1,8 @@
 // Keyboard mode of the controlling terminal and the signal handlers that
 // leave the terminal as it was found: SGR 0 and the saved termios on every
 // signal whose default action ends the process (then that action), before
-// a stop on SIGTSTP, and raw mode back on SIGCONT.
+// a stop on SIGTSTP, and raw mode back on SIGCONT. An ending signal also
+// removes the temporary file of a save in progress.
 #include "platform/terminal.h"
 
 #include <signal.h>
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/temporary_file.h"
 
 namespace {
 
@@ -72,6 +75,7 @@ void set_handler(int sig, void (*handler)(int), int flags) {
 
 void on_ending_signal(int sig) {
     restore_now();
+    temporary_file_remove_now();
     // Back to the default action (which SA_RESETHAND does not promise for
     // every signal) and, as the signal is not blocked, raised again: the
     // process ends as that signal would have ended it.

@@ -1,11 +1,12 @@
 """The settings save under faults, end to end through `qlst /k`: a folder
 that cannot be written, a full file system, a file size limit, a rename that
-fails, and settings paths that are symbolic links, planted ones included.
-A failed save leaves the old file byte for byte as it was and no new file
-beside it, reports the failure and ends with status 1, the terminal
-restored."""
+fails, a signal in the middle of the save, and settings paths that are
+symbolic links, planted ones included. A failed save leaves the old file
+byte for byte as it was and no new file beside it, reports the failure and
+ends with status 1, the terminal restored."""
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 
@@ -219,6 +220,21 @@ def test_settings_file_the_user_may_not_use(who, mode):
         assert_terminal_restored(s)
     finally:
         shutil.rmtree(folder)
+
+
+def test_signal_in_the_middle_of_the_save_leaves_no_new_file(tmp_path):
+    # With the file size limit and SIGXFSZ at its default, the first write
+    # to the new file raises the signal between its creation and the rename.
+    folder, report = tmp_path / "d", tmp_path / "report"
+    folder.mkdir()
+    report.mkdir()
+    (folder / "qlst.cfg").write_bytes(OLD)
+    shell = ["sh", "-c", WRAPPER % ("", "ulimit -c 0; ulimit -f 0;"), "sh", str(folder), str(report), "/dev/null"]
+    s = run_config(tmp_path, ["esc"], shell)
+    assert s.status == 128 + signal.SIGXFSZ
+    assert (report / "names").read_text().split() == ["qlst.cfg"]
+    assert (report / "after").read_bytes() == OLD
+    assert_terminal_restored(s)
 
 
 def planted_link(target):
