@@ -246,8 +246,9 @@ void write_standard_output(const char* text) {
     presenter->flush();
     output.put(text, length);
     output.flush();
-    // The text has moved the terminal's cursor behind the model's back.
-    presenter->forget_state();
+    // The text has moved the terminal's cursor behind the model's back,
+    // and it stays after the text.
+    presenter->written_outside();
 }
 
 bool console_is_interactive() { return interactive; }

@@ -237,6 +237,18 @@ def test_signal_in_the_middle_of_the_save_leaves_no_new_file(tmp_path):
     assert_terminal_restored(s)
 
 
+def test_failed_save_message_stays_on_the_screen(tmp_path):
+    # After the process the shell writes its prompt: it must come after the
+    # message, not over it.
+    (tmp_path / "qlst.cfg").write_bytes(OLD)
+    s = run_config(tmp_path, ["esc"], ["sh", "-c", FILE_SIZE_LIMIT + ' exec "$@"', "sh"])
+    assert s.status == 1
+    column, row = s.cursor()
+    s.stream.feed(b"$ ")
+    message = "ERROR writing file"
+    assert s.line(row)[column - 1 - len(message):column + 1] == message + "$ "
+
+
 def planted_link(target):
     """A folder in /tmp that is sticky and writable by all, holding a link
     named qlst.cfg to target made by the user nobody; None when there is no
