@@ -249,17 +249,12 @@ def test_failed_save_message_stays_on_the_screen(tmp_path):
     assert s.line(row)[column - 1 - len(message):column + 1] == message + "$ "
 
 
-def planted_link(target):
-    """A folder in /tmp that is sticky and writable by all, holding a link
-    named qlst.cfg to target made by the user nobody; None when there is no
-    way to make it."""
-    prefix = as_ordinary_user()
-    if os.geteuid() != 0 or not prefix:
-        return None
-    folder = tempfile.mkdtemp(prefix="qlst-sticky-")
+def plant_link(folder, target):
+    """Makes folder sticky and writable by all and puts in it a link named
+    qlst.cfg to target, made by the user nobody."""
     os.chmod(folder, 0o1777)
-    subprocess.run(prefix + ["ln", "-s", target, os.path.join(folder, "qlst.cfg")], check=True, timeout=10)
-    return folder
+    subprocess.run(as_ordinary_user() + ["ln", "-s", target, os.path.join(folder, "qlst.cfg")],
+                   check=True, timeout=10)
 
 
 # (case, whose link, whether its target exists)
@@ -271,13 +266,14 @@ LINK_OWNERS = [("planted link", "nobody", True), ("planted dangling link", "nobo
 def test_link_in_a_sticky_folder(tmp_path, case, owner, exists):
     # A link that another user put in a folder writable by all is neither
     # read nor written through: what it points to stays byte for byte.
+    if os.geteuid() != 0 or not as_ordinary_user():
+        pytest.skip("planting a link as another user needs root and setpriv")
     target = tmp_path / "root.cfg"
     if exists:
         target.write_bytes(make_cfg(columns=6))
-    folder = planted_link(str(target))
-    if folder is None:
-        pytest.skip("planting a link as another user needs root and setpriv")
+    folder = tempfile.mkdtemp(prefix="qlst-sticky-")     # reachable by that user
     try:
+        plant_link(folder, str(target))
         link = os.path.join(folder, "qlst.cfg")
         if owner == "root":
             os.lchown(link, 0, 0)
