@@ -92,8 +92,8 @@ size_t draw_run(const unsigned char* chars, size_t room) {
 }  // namespace
 
 void console_model_reset(int width, int height, Presenter* presenter) {
-    console.width = std::max(width, 1);
-    console.height = std::max(height, 1);
+    console.width = console_columns(width);
+    console.height = console_rows(height);
     console.column = 1;
     console.row = 1;
     console.attr = 7;

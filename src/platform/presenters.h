@@ -22,6 +22,7 @@ struct TerminalPresenter : Presenter {
     void flush() override;
     void finish() override;
     void forget_state() override;
+    void written_outside() override;
 
     // The attribute sequence of an attribute: reset first, so blink goes off.
     static std::string sgr_for(unsigned char attr);
@@ -38,6 +39,7 @@ struct TerminalPresenter : Presenter {
     int row_ = 1;          // the model row the terminal's cursor is on
     int sent_attr_ = -1;   // the last attribute sent, -1 when none or unknown
     bool attributes_used_ = false;
+    bool after_outside_text_ = false;  // nothing drawn since text went out outside the model
     std::string sgr_[256];
 };
 
