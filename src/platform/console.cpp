@@ -31,8 +31,12 @@ Glyphs glyphs;
 std::unique_ptr<Presenter> presenter;
 bool interactive = false;
 bool initialised = false;
-bool finished = false;  // the presenter's last output has been written
+bool finished = false;
+void (*redraw_after_continue)() = nullptr;  // the presenter's last output has been written
 void (*end_process_hook)(int status) = nullptr;
+
+// The model's cursor column for the presenter, 0 before the model is set up.
+int model_column() { return console.cells.empty() ? 0 : console.column; }
 
 bool env_set(const char* name) {
     const char* value = std::getenv(name);
@@ -139,7 +143,7 @@ void console_init() {
 void console_finish() {
     if (!finished) {
         finished = true;
-        if (presenter) presenter->finish();
+        if (presenter) presenter->finish(model_column());
         output.flush();
     }
     terminal_restore();
@@ -204,12 +208,28 @@ void write_line_end() {
     if (console.column != 1) write_text("\n\r");
 }
 
+// Waits for a key in raw mode. After a stop and a continue, raw mode comes
+// back and the screen on show is drawn again before the wait goes on; when
+// the terminal is gone the process ends.
 int get_char() {
-    if (presenter) presenter->flush();
-    return keyboard_get_char();
+    for (;;) {
+        if (terminal_take_continued()) {
+            terminal_enter_raw();
+            if (presenter) presenter->forget_state();
+            if (redraw_after_continue) redraw_after_continue();
+        }
+        if (presenter) presenter->flush(model_column());
+        terminal_enter_raw();
+        int code;
+        switch (keyboard_read(&code)) {
+        case KeyRead::key: return code;
+        case KeyRead::interrupted: break;
+        case KeyRead::hang_up: end_process(1);
+        }
+    }
 }
 
-void console_on_continue(void (*redraw)()) { keyboard_on_continue(redraw); }
+void console_on_continue(void (*redraw)()) { redraw_after_continue = redraw; }
 
 char* read_line(char* buffer) {
     int capacity = static_cast<unsigned char>(buffer[0]);
@@ -250,7 +270,7 @@ void write_standard_output(const char* text) {
         if (!write_all(STDOUT_FILENO, text, length)) output_failed(errno);
         return;
     }
-    presenter->flush();
+    presenter->flush(model_column());
     output.put(text, length);
     output.flush();
     // The text has moved the terminal's cursor behind the model's back,

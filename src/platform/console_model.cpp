@@ -47,7 +47,7 @@ void draw(unsigned char c) {
     }
     console.column = 1;
     next_row();
-    if (console.presenter) console.presenter->wrap(console.row);
+    if (console.presenter) console.presenter->wrap(console.row, console.attr);
 }
 
 void put(unsigned char c) {
@@ -63,7 +63,7 @@ void put(unsigned char c) {
         return;
     case 10:
         next_row();
-        if (console.presenter) console.presenter->line_feed(console.column, console.row);
+        if (console.presenter) console.presenter->line_feed(console.column, console.row, console.attr);
         return;
     case 13:
         console.column = 1;

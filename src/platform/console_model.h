@@ -22,16 +22,21 @@ struct Presenter {
     virtual void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) {
         for (size_t k = 0; k < count; k++) draw(column + static_cast<int>(k), row, chars[k], attr);
     }
-    virtual void line_feed(int column, int row) = 0;  // cursor now at (column, row)
+    // The cursor now at (column, row); attr is the current attribute, whose
+    // background a scroll gives the new row.
+    virtual void line_feed(int column, int row, unsigned char attr) = 0;
     virtual void carriage_return(int row) = 0;
-    virtual void wrap(int row) = 0;  // after a character in the last column; cursor now at (1, row)
+    // After a character in the last column; the cursor now at (1, row).
+    virtual void wrap(int row, unsigned char attr) = 0;
     virtual void move(int column, int row) = 0;
     virtual void clear(unsigned char attr) = 0;
     virtual void beep() = 0;
-    virtual void flush() = 0;
+    // Writes what is held, the terminal's cursor left at the model's cursor
+    // column (0: there is no model yet).
+    virtual void flush(int column) = 0;
     // Writes what is still held back (the plain presenter's current row);
     // called once at the end of the process.
-    virtual void finish() {}
+    virtual void finish(int column) = 0;
     // The terminal's state is no longer known (the process was stopped and
     // continued): resend what the next output needs.
     virtual void forget_state() {}

@@ -57,10 +57,10 @@ void TerminalPresenter::send_attr(unsigned char attr) {
 
 // A line feed at the terminal's bottom scrolls in a row blank in the
 // terminal's current background: make that the model's current one.
-void TerminalPresenter::match_background() {
+void TerminalPresenter::match_background(unsigned char attr) {
     if (!colour_) return;
     int sent_bg = sent_attr_ < 0 ? 0 : (sent_attr_ >> 4) & 7;
-    if (sent_bg != ((console.attr >> 4) & 7)) send_attr(console.attr);
+    if (sent_bg != ((attr >> 4) & 7)) send_attr(attr);
 }
 
 void TerminalPresenter::draw(int column, int, unsigned char ch, unsigned char attr) {
@@ -79,18 +79,18 @@ void TerminalPresenter::draw_run(int column, int, const unsigned char* chars, si
     term_column_ = column + static_cast<int>(count);
 }
 
-void TerminalPresenter::wrap(int row) {
+void TerminalPresenter::wrap(int row, unsigned char attr) {
     // The terminal would wait for the next character; the model has moved on.
     after_outside_text_ = false;
-    match_background();
+    match_background(attr);
     out_->put("\r\n", 2);
     term_column_ = 1;
     row_ = row;
 }
 
-void TerminalPresenter::line_feed(int, int row) {
+void TerminalPresenter::line_feed(int, int row, unsigned char attr) {
     after_outside_text_ = false;
-    match_background();
+    match_background(attr);
     out_->put('\n');
     // With output processing a line feed also returns the carriage.
     if (term_column_ != 1) term_column_ = 0;
@@ -123,13 +123,13 @@ void TerminalPresenter::beep() { out_->put('\a'); }
 
 // The terminal's cursor goes where the model's is, unless text written
 // outside the model is the last thing on the screen.
-void TerminalPresenter::flush() {
-    if (!console.cells.empty() && !after_outside_text_) sync_column(console.column);
+void TerminalPresenter::flush(int column) {
+    if (column > 0 && !after_outside_text_) sync_column(column);
     out_->flush();
 }
 
-void TerminalPresenter::finish() {
-    if (!console.cells.empty() && !after_outside_text_) sync_column(console.column);
+void TerminalPresenter::finish(int column) {
+    if (column > 0 && !after_outside_text_) sync_column(column);
     if (attributes_used_) out_->put("\x1b[0m");
     attributes_used_ = false;
     sent_attr_ = -1;

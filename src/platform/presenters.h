@@ -13,14 +13,14 @@ struct TerminalPresenter : Presenter {
 
     void draw(int column, int row, unsigned char ch, unsigned char attr) override;
     void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) override;
-    void line_feed(int column, int row) override;
+    void line_feed(int column, int row, unsigned char attr) override;
     void carriage_return(int row) override;
-    void wrap(int row) override;
+    void wrap(int row, unsigned char attr) override;
     void move(int column, int row) override;
     void clear(unsigned char attr) override;
     void beep() override;
-    void flush() override;
-    void finish() override;
+    void flush(int column) override;
+    void finish(int column) override;
     void forget_state() override;
     void written_outside() override;
 
@@ -30,7 +30,7 @@ struct TerminalPresenter : Presenter {
   private:
     void sync_column(int column);
     void send_attr(unsigned char attr);
-    void match_background();
+    void match_background(unsigned char attr);
 
     Output* out_;
     const Glyphs* glyphs_;
@@ -48,14 +48,14 @@ struct PlainPresenter : Presenter {
 
     void draw(int column, int row, unsigned char ch, unsigned char attr) override;
     void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) override;
-    void line_feed(int column, int row) override;
+    void line_feed(int column, int row, unsigned char attr) override;
     void carriage_return(int row) override;
-    void wrap(int row) override;
+    void wrap(int row, unsigned char attr) override;
     void move(int column, int row) override;
     void clear(unsigned char attr) override;
     void beep() override;
-    void flush() override;
-    void finish() override;
+    void flush(int column) override;
+    void finish(int column) override;
 
   private:
     void write_row();
