@@ -19,6 +19,7 @@
 #include "platform/charset.h"
 #include "platform/console_model.h"
 #include "platform/console_setup.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/output.h"
 #include "platform/presenters.h"
@@ -236,13 +237,13 @@ char* read_line(char* buffer) {
     int count = 0;
     for (;;) {
         int c = get_char();
-        if (c == 13) break;
+        if (c == KEY_ENTER) break;
         if (c == 0) {
             int scan = get_char();
-            if (scan != 75) continue;  // other extended keys are ignored
-            c = 8;
+            if (scan != SCAN_LEFT) continue;  // other extended keys are ignored
+            c = KEY_BACKSPACE;
         }
-        if (c == 8) {
+        if (c == KEY_BACKSPACE) {
             if (count > 0) {
                 count--;
                 write_text("\b \b");
