@@ -5,8 +5,6 @@
 // more than a bounded number of bytes.
 #include "platform/keys.h"
 
-#include <cstring>
-
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/utf8.h"
