@@ -209,14 +209,25 @@ namespace {
     run_listing();
 }
 
+// The end of the run when memory runs out, from wherever the allocation
+// failed. Nothing on this path allocates: the console's output buffer was
+// set aside when it was set up. Without a console the text goes out plain.
+[[noreturn]] void out_of_memory() {
+    if (!console_is_set_up()) {
+        write_standard_output("Out of memory.\n");
+        end_process(1);
+    }
+    fail("\n\rOut of memory.\n\r");
+}
+
 }  // namespace
 
 void process_entry(int argc, char** argv) {
-    memory_setup();
-    console_init();
+    memory_setup(out_of_memory);
     try {
+        console_init();
         walk_and_run(argc, argv);
     } catch (const std::bad_alloc&) {
-        fail("\n\rOut of memory.\n\r");
+        out_of_memory();
     }
 }

@@ -7,6 +7,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "platform/charset.h"
 #include "platform/console_model.h"
 #include "platform/console_setup.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/output.h"
 #include "platform/presenters.h"
@@ -29,7 +32,12 @@ Glyphs glyphs;
 std::unique_ptr<Presenter> presenter;
 bool interactive = false;
 bool initialised = false;
+bool finished = false;
+void (*redraw_after_continue)() = nullptr;  // the presenter's last output has been written
 void (*end_process_hook)(int status) = nullptr;
+
+// The model's cursor column for the presenter, 0 before the model is set up.
+int model_column() { return console.cells.empty() ? 0 : console.column; }
 
 bool env_set(const char* name) {
     const char* value = std::getenv(name);
@@ -47,6 +55,32 @@ void screen_size(int* width, int* height) {
 }
 
 void finish_at_exit() { console_finish(); }
+
+// A write to standard output failed: as every filter, say so on standard
+// error and end with status 1. A closed pipe is no error to report (it
+// ends the process by SIGPIPE unless that signal is ignored).
+void output_failed(int error) {
+    if (error != EPIPE) {
+        char message[256];
+        int n = std::snprintf(message, sizeof message, "qlst: write error: %s\n", std::strerror(error));
+        if (n > 0) write_all(STDERR_FILENO, message, std::min(static_cast<size_t>(n), sizeof message - 1));
+    }
+    end_process(1);
+}
+
+// A standard descriptor that is closed gets /dev/null opened for reading
+// in its place: no file opened later takes its number, and a write to it
+// still fails.
+void hold_standard_descriptors() {
+    for (int fd = 0; fd <= 2; fd++) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int held = ::open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
 
 // The end of the process once the console is finished. What is left then
 // is memory and descriptors, which the system takes back at once, and C
@@ -67,13 +101,18 @@ void finish_at_exit() { console_finish(); }
 }  // namespace
 
 void console_setup(const ConsoleSetup& setup) {
+    finished = false;
     output.data.clear();
     output.fd = setup.output_fd;
+    output.failed = false;
+    output.on_error = output_failed;
+    output.reserve();
     build_glyphs(setup.charset, &glyphs);
+    presenter.reset();
     if (setup.kind == PresenterKind::terminal) {
         presenter = std::make_unique<TerminalPresenter>(&output, &glyphs, setup.colour);
     } else {
-        presenter = std::make_unique<PlainPresenter>(&output, &glyphs, setup.width);
+        presenter = std::make_unique<PlainPresenter>(&output, &glyphs, console_columns(setup.width));
     }
     console_model_reset(setup.width, setup.height, presenter.get());
     keyboard_setup(setup.tty_fd);
@@ -85,6 +124,7 @@ std::string& console_output_bytes() { return output.data; }
 void console_init() {
     if (initialised) return;
     initialised = true;
+    hold_standard_descriptors();
     ConsoleSetup setup;
     setup.charset = detect_charset();
     setup.output_fd = STDOUT_FILENO;
@@ -102,10 +142,15 @@ void console_init() {
 }
 
 void console_finish() {
-    if (presenter) presenter->finish();
-    output.flush();
+    if (!finished) {
+        finished = true;
+        if (presenter) presenter->finish(model_column());
+        output.flush();
+    }
     terminal_restore();
 }
+
+bool console_is_set_up() { return presenter != nullptr && !console.cells.empty(); }
 
 void set_end_process_hook(void (*hook)(int status)) { end_process_hook = hook; }
 
@@ -164,25 +209,41 @@ void write_line_end() {
     if (console.column != 1) write_text("\n\r");
 }
 
+// Waits for a key in raw mode. After a stop and a continue, raw mode comes
+// back and the screen on show is drawn again before the wait goes on; when
+// the terminal is gone the process ends.
 int get_char() {
-    if (presenter) presenter->flush();
-    return keyboard_get_char();
+    for (;;) {
+        if (terminal_take_continued()) {
+            terminal_enter_raw();
+            if (presenter) presenter->forget_state();
+            if (redraw_after_continue) redraw_after_continue();
+        }
+        if (presenter) presenter->flush(model_column());
+        terminal_enter_raw();
+        int code;
+        switch (keyboard_read(&code)) {
+        case KeyRead::key: return code;
+        case KeyRead::interrupted: break;
+        case KeyRead::hang_up: end_process(1);
+        }
+    }
 }
 
-void console_on_continue(void (*redraw)()) { keyboard_on_continue(redraw); }
+void console_on_continue(void (*redraw)()) { redraw_after_continue = redraw; }
 
 char* read_line(char* buffer) {
     int capacity = static_cast<unsigned char>(buffer[0]);
     int count = 0;
     for (;;) {
         int c = get_char();
-        if (c == 13) break;
+        if (c == KEY_ENTER) break;
         if (c == 0) {
             int scan = get_char();
-            if (scan != 75) continue;  // other extended keys are ignored
-            c = 8;
+            if (scan != SCAN_LEFT) continue;  // other extended keys are ignored
+            c = KEY_BACKSPACE;
         }
-        if (c == 8) {
+        if (c == KEY_BACKSPACE) {
             if (count > 0) {
                 count--;
                 write_text("\b \b");
@@ -205,11 +266,17 @@ int query_screen_width() { return console.width; }
 long rows_advanced() { return console.rows_advanced; }
 
 void write_standard_output(const char* text) {
-    if (presenter) presenter->flush();
+    size_t length = std::strlen(text);
+    if (!presenter) {  // no console (yet): nothing is held back
+        if (!write_all(STDOUT_FILENO, text, length)) output_failed(errno);
+        return;
+    }
+    presenter->flush(model_column());
+    output.put(text, length);
     output.flush();
-    write_all(STDOUT_FILENO, text, std::strlen(text));
-    // The text has moved the terminal's cursor behind the model's back.
-    if (presenter) presenter->forget_state();
+    // The text has moved the terminal's cursor behind the model's back,
+    // and it stays after the text.
+    presenter->written_outside();
 }
 
 bool console_is_interactive() { return interactive; }

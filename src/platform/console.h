@@ -41,6 +41,9 @@ void console_init();
 // Flushes the output buffer and leaves the terminal as it was found.
 void console_finish();
 
+// True once console_init (or a test's setup) has put the console together.
+bool console_is_set_up();
+
 // Ends the process with the status after console_finish.
 [[noreturn]] void end_process(int status);
 

@@ -47,7 +47,7 @@ void draw(unsigned char c) {
     }
     console.column = 1;
     next_row();
-    if (console.presenter) console.presenter->wrap(console.row);
+    if (console.presenter) console.presenter->wrap(console.row, console.attr);
 }
 
 void put(unsigned char c) {
@@ -63,7 +63,7 @@ void put(unsigned char c) {
         return;
     case 10:
         next_row();
-        if (console.presenter) console.presenter->line_feed(console.column, console.row);
+        if (console.presenter) console.presenter->line_feed(console.column, console.row, console.attr);
         return;
     case 13:
         console.column = 1;
@@ -92,8 +92,8 @@ size_t draw_run(const unsigned char* chars, size_t room) {
 }  // namespace
 
 void console_model_reset(int width, int height, Presenter* presenter) {
-    console.width = std::max(width, 1);
-    console.height = std::max(height, 1);
+    console.width = console_columns(width);
+    console.height = console_rows(height);
     console.column = 1;
     console.row = 1;
     console.attr = 7;

@@ -1,6 +1,7 @@
 // The console model behind the console services: cells, cursor, attribute
 // and the output rules, independent of where the output goes.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,20 +22,37 @@ struct Presenter {
     virtual void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) {
         for (size_t k = 0; k < count; k++) draw(column + static_cast<int>(k), row, chars[k], attr);
     }
-    virtual void line_feed(int column, int row) = 0;  // cursor now at (column, row)
+    // The cursor now at (column, row); attr is the current attribute, whose
+    // background a scroll gives the new row.
+    virtual void line_feed(int column, int row, unsigned char attr) = 0;
     virtual void carriage_return(int row) = 0;
-    virtual void wrap(int row) = 0;  // after a character in the last column; cursor now at (1, row)
+    // After a character in the last column; the cursor now at (1, row).
+    virtual void wrap(int row, unsigned char attr) = 0;
     virtual void move(int column, int row) = 0;
     virtual void clear(unsigned char attr) = 0;
     virtual void beep() = 0;
-    virtual void flush() = 0;
+    // Writes what is held, the terminal's cursor left at the model's cursor
+    // column (0: there is no model yet).
+    virtual void flush(int column) = 0;
     // Writes what is still held back (the plain presenter's current row);
     // called once at the end of the process.
-    virtual void finish() {}
+    virtual void finish(int column) = 0;
     // The terminal's state is no longer known (the process was stopped and
     // continued): resend what the next output needs.
     virtual void forget_state() {}
+    // Text went to the terminal outside the model: its cursor is after that
+    // text, where the end of the process leaves it.
+    virtual void written_outside() { forget_state(); }
 };
+
+// The model's size for the size a terminal reports: at most 1024 by 1024,
+// so its cells take 2 MiB at most whatever the terminal claims. Nothing the
+// program draws needs more: its screens are 80 columns wide, and paging
+// needs only the number of rows.
+inline constexpr int console_max_columns = 1024;
+inline constexpr int console_max_rows = 1024;
+inline int console_columns(int width) { return std::clamp(width, 1, console_max_columns); }
+inline int console_rows(int height) { return std::clamp(height, 1, console_max_rows); }
 
 struct ConsoleModel {
     int width = 80;
@@ -50,8 +68,9 @@ struct ConsoleModel {
 
 extern ConsoleModel console;
 
-// Resets the model to width x height, cursor at 1,1, attribute 7, blank
-// cells; the presenter receives every later change (none when null).
+// Resets the model to width x height (bounded as above), cursor at 1,1,
+// attribute 7, blank cells; the presenter receives every later change
+// (none when null).
 void console_model_reset(int width, int height, Presenter* presenter);
 
 // The cell at 1-based column and row, for tests and presenters.

@@ -1,8 +1,12 @@
 // Drive figures: statvfs of the directory the pattern names when it exists
 // and reports a size, else of "/". Only drive C (or 0, the current) exists.
 #include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/files.h"
+#include "platform/path_at.h"
 #include "platform/posix_paths.h"
 
 namespace {
@@ -10,7 +14,19 @@ namespace {
 constexpr int drive_current = 0;
 constexpr int drive_c = 3;
 
-bool query(const char* path, struct statvfs* out) { return statvfs(path, out) == 0 && out->f_blocks > 0; }
+bool query(const char* path, struct statvfs* out) {
+    if (statvfs(path, out) != 0) {
+        // A path longer than the system takes is asked about through its
+        // open directory.
+        if (errno != ENAMETOOLONG) return false;
+        int fd = open_directory(path);
+        if (fd < 0) return false;
+        bool answered = fstatvfs(fd, out) == 0;
+        close(fd);
+        if (!answered) return false;
+    }
+    return out->f_blocks > 0;
+}
 
 bool faked = false;
 DiskInfo fake_figures;

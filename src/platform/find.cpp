@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/name_match.h"
 #include "platform/names.h"
+#include "platform/path_at.h"
 #include "platform/posix_paths.h"
 #include "platform/stat_pool.h"
 
@@ -91,7 +92,7 @@ int find_first(const char* pattern, int attribute_mask, FindRecord* record) {
     close_state(record);
     PosixPattern parts;
     if (!pattern_to_posix(pattern, &parts)) return 1;
-    DIR* dir = opendir(parts.directory.c_str());
+    DIR* dir = open_directory_stream(parts.directory.c_str());
     if (dir == nullptr) return 1;
     bool match_all = pattern_matches_everything(parts.name.c_str());
     auto* state =

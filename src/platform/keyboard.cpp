@@ -1,6 +1,6 @@
-// Key reading: bytes from the terminal in raw mode into a small buffer,
-// decoded key by key; the scan code of an extended key stays pending; a
-// lone ESC is decided after 50 ms. The end of the terminal ends the process.
+// Key reading: bytes from the terminal into a small buffer, decoded key by
+// key; the scan code of an extended key stays pending; a lone ESC is
+// decided after 50 ms. A signal or the end of the terminal is reported.
 #include "platform/keyboard.h"
 
 #include <poll.h>
@@ -11,10 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/console_model.h"
+#include "platform/key_codes.h"
 #include "platform/keys.h"
-#include "platform/terminal.h"
 
 namespace {
 
@@ -24,11 +22,10 @@ int tty = -1;
 unsigned char input[256];
 size_t input_length = 0;
 int pending_scan = -1;
-void (*redraw_after_continue)() = nullptr;
 bool feeding = false;  // test bytes instead of the terminal
 std::string feed;
 
-enum class Read { bytes, timeout, interrupted };
+enum class Read { bytes, timeout, interrupted, hang_up };
 
 // Waits up to timeout_ms (-1: for ever) for bytes and appends them.
 Read read_more(int timeout_ms) {
@@ -42,10 +39,7 @@ Read read_more(int timeout_ms) {
     }
     struct pollfd p = {tty, POLLIN, 0};
     int ready = ::poll(&p, 1, timeout_ms);
-    if (ready < 0) {
-        if (errno == EINTR || errno == EAGAIN) return Read::interrupted;
-        end_process(1);
-    }
+    if (ready < 0) return errno == EINTR || errno == EAGAIN ? Read::interrupted : Read::hang_up;
     if (ready == 0) return Read::timeout;
     ssize_t n = ::read(tty, input + input_length, sizeof input - input_length);
     if (n > 0) {
@@ -54,15 +48,7 @@ Read read_more(int timeout_ms) {
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return Read::interrupted;
     // The terminal is gone (end of file or an error): never spin on it.
-    end_process(1);
-}
-
-void handle_continue() {
-    if (!terminal_take_continued()) return;
-    terminal_enter_raw();
-    if (console.presenter) console.presenter->forget_state();
-    if (redraw_after_continue) redraw_after_continue();
-    if (console.presenter) console.presenter->flush();
+    return Read::hang_up;
 }
 
 void consume(size_t n) {
@@ -80,34 +66,28 @@ void keyboard_setup(int tty_fd) {
     feed.clear();
 }
 
-void keyboard_on_continue(void (*redraw)()) { redraw_after_continue = redraw; }
-
 void keyboard_feed_for_test(const char* bytes, size_t length) {
     feeding = true;
     feed.append(bytes, length);
 }
 
-int keyboard_get_char() {
+KeyRead keyboard_read(int* code) {
     if (pending_scan >= 0) {
-        int scan = pending_scan;
+        *code = pending_scan;
         pending_scan = -1;
-        return scan;
+        return KeyRead::key;
     }
-    if (feeding && feed.empty() && input_length == 0) {
-        feeding = false;
-        return 13;
-    }
-    if (!feeding) {
-        if (tty < 0) return 13;
-        terminal_enter_raw();
-    }
+    *code = KEY_ENTER;
+    if (!feeding && tty < 0) return KeyRead::key;
     for (;;) {
-        if (!feeding) handle_continue();
         if (input_length == 0) {
-            if (read_more(-1) == Read::timeout && feeding) {
+            Read r = read_more(-1);
+            if (r == Read::timeout && feeding) {
                 feeding = false;
-                return 13;
+                return KeyRead::key;
             }
+            if (r == Read::interrupted) return KeyRead::interrupted;
+            if (r == Read::hang_up) return KeyRead::hang_up;
             continue;
         }
         KeyCode key;
@@ -115,12 +95,15 @@ int keyboard_get_char() {
         if (used == 0) {
             // The key may go on: wait a moment for the rest of it.
             Read r = read_more(escape_wait_ms);
-            if (r == Read::bytes || r == Read::interrupted) continue;
+            if (r == Read::bytes) continue;
+            if (r == Read::interrupted) return KeyRead::interrupted;
+            if (r == Read::hang_up) return KeyRead::hang_up;
             used = decode_key(input, input_length, true, &key);
         }
         consume(used);
         if (key.code < 0) continue;
         if (key.code == 0) pending_scan = key.scan;
-        return key.code;
+        *code = key.code;
+        return KeyRead::key;
     }
 }

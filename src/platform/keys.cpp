@@ -5,9 +5,9 @@
 // more than a bounded number of bytes.
 #include "platform/keys.h"
 
-#include <cstring>
-
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -27,12 +27,12 @@ size_t extended(KeyCode* key, int scan, size_t used) { return give(key, 0, scan,
 // The scan code of a final byte without parameters (CSI or SS3), or 0.
 int scan_of_final(unsigned char final) {
     switch (final) {
-    case 'A': return 72;
-    case 'B': return 80;
-    case 'C': return 77;
-    case 'D': return 75;
-    case 'H': return 71;
-    case 'F': return 79;
+    case 'A': return SCAN_UP;
+    case 'B': return SCAN_DOWN;
+    case 'C': return SCAN_RIGHT;
+    case 'D': return SCAN_LEFT;
+    case 'H': return SCAN_HOME;
+    case 'F': return SCAN_END;
     default: return 0;
     }
 }
@@ -47,25 +47,25 @@ int scan_of_tilde(const unsigned char* params, size_t length) {
     }
     switch (n) {
     case 1:
-    case 7: return 71;  // home
+    case 7: return SCAN_HOME;
     case 4:
-    case 8: return 79;  // end
-    case 2: return 82;  // insert
-    case 3: return 83;  // delete
-    case 5: return 73;  // page up
-    case 6: return 81;  // page down
+    case 8: return SCAN_END;
+    case 2: return SCAN_INSERT;
+    case 3: return SCAN_DELETE;
+    case 5: return SCAN_PGUP;
+    case 6: return SCAN_PGDN;
     case 11:
     case 12:
     case 13:
     case 14:
-    case 15: return 59 + (n - 11);  // F1..F5
+    case 15: return SCAN_F1 + (n - 11);  // F1..F5
     case 17:
     case 18:
     case 19:
     case 20:
-    case 21: return 64 + (n - 17);  // F6..F10
-    case 23: return 133;            // F11
-    case 24: return 134;            // F12
+    case 21: return SCAN_F6 + (n - 17);  // F6..F10
+    case 23: return SCAN_F11;
+    case 24: return SCAN_F12;
     default: return 0;
     }
 }
@@ -78,7 +78,7 @@ size_t decode_sequence(const unsigned char* bytes, size_t length, bool at_end, K
     // The Linux console's F1 to F5: ESC [ [ A..E.
     if (csi && length > 2 && bytes[2] == '[') {
         if (length < 4) return at_end ? ignore(key, length) : 0;
-        if (bytes[3] >= 'A' && bytes[3] <= 'E') return extended(key, 59 + (bytes[3] - 'A'), 4);
+        if (bytes[3] >= 'A' && bytes[3] <= 'E') return extended(key, SCAN_F1 + (bytes[3] - 'A'), 4);
         return ignore(key, bytes[3] >= 0x40 && bytes[3] <= 0x7E ? 4 : 3);
     }
     size_t limit = length < max_sequence ? length : max_sequence;
@@ -96,7 +96,7 @@ size_t decode_sequence(const unsigned char* bytes, size_t length, bool at_end, K
     int scan = 0;
     if (params_length == 0) {
         scan = scan_of_final(final);
-        if (!csi && final >= 'P' && final <= 'S') scan = 59 + (final - 'P');  // SS3 F1..F4
+        if (!csi && final >= 'P' && final <= 'S') scan = SCAN_F1 + (final - 'P');  // SS3 F1..F4
     } else if (csi && final == '~') {
         scan = scan_of_tilde(params, params_length);
     }
@@ -105,44 +105,22 @@ size_t decode_sequence(const unsigned char* bytes, size_t length, bool at_end, K
 }
 
 size_t decode_escape(const unsigned char* bytes, size_t length, bool at_end, KeyCode* key) {
-    if (length == 1) return at_end ? give(key, 27, 0, 1) : 0;
+    if (length == 1) return at_end ? give(key, KEY_ESC, 0, 1) : 0;
     unsigned char next = bytes[1];
     if (next == '[' || next == 'O') return decode_sequence(bytes, length, at_end, key);
-    if (next == 27) return give(key, 27, 0, 1);  // two Esc presses
-    return ignore(key, 2);                       // ESC with another key (Alt)
+    if (next == KEY_ESC) return give(key, KEY_ESC, 0, 1);  // two Esc presses
+    return ignore(key, 2);                                 // ESC with another key (Alt)
 }
 
 size_t decode_utf8(const unsigned char* bytes, size_t length, bool at_end, KeyCode* key) {
-    unsigned char lead = bytes[0];
-    size_t need;
-    char32_t c;
-    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        need = 2;
-        c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        need = 3;
-        c = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        need = 4;
-        c = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return ignore(key, 1);  // not a lead byte
-    }
-    for (size_t k = 1; k < need; k++) {
-        if (k >= length) return at_end ? ignore(key, 1) : 0;
-        unsigned char b = bytes[k];
-        unsigned char lo = k == 1 ? low : 0x80, hi = k == 1 ? high : 0xBF;
-        if (b < lo || b > hi) return ignore(key, 1);
-        c = (c << 6) | (b & 0x3F);
-    }
-    int code = unicode_to_cp437(c);
-    if (code >= 128 && code <= 255) return give(key, code, 0, need);
-    return ignore(key, need);
+    long c;
+    bool incomplete;
+    int used = utf8_next(bytes, length, &c, &incomplete);
+    if (incomplete) return at_end ? ignore(key, 1) : 0;  // the rest may still come
+    if (c < 0) return ignore(key, 1);
+    int code = unicode_to_cp437(static_cast<char32_t>(c));
+    if (code >= 128 && code <= 255) return give(key, code, 0, static_cast<size_t>(used));
+    return ignore(key, static_cast<size_t>(used));
 }
 
 }  // namespace
@@ -153,11 +131,11 @@ size_t decode_key(const unsigned char* bytes, size_t length, bool at_end, KeyCod
     if (length == 0) return 0;
     unsigned char b = bytes[0];
     switch (b) {
-    case 13:
-    case 10: return give(key, 13, 0, 1);
-    case 127:
-    case 8: return give(key, 8, 0, 1);
-    case 27: return decode_escape(bytes, length, at_end, key);
+    case '\r':
+    case '\n': return give(key, KEY_ENTER, 0, 1);
+    case 127:  // DEL
+    case '\b': return give(key, KEY_BACKSPACE, 0, 1);
+    case KEY_ESC: return decode_escape(bytes, length, at_end, key);
     case 0: return ignore(key, 1);  // Ctrl+Space: a 0 would read as an extended key
     default: break;
     }

@@ -24,6 +24,7 @@ bool write_all(int fd, const char* bytes, size_t length) {
             stalls++;
             continue;
         }
+        if (n == 0) errno = EIO;  // nothing taken and no reason given
         return false;
     }
     return true;
@@ -43,6 +44,10 @@ void Output::put_number(int value) {
 
 void Output::flush() {
     if (fd < 0 || data.empty()) return;
-    write_all(fd, data.data(), data.size());
+    bool written = failed || write_all(fd, data.data(), data.size());
+    int error = errno;
     data.clear();
+    if (written) return;
+    failed = true;
+    if (on_error) on_error(error);
 }

@@ -39,14 +39,14 @@ void PlainPresenter::draw_run(int column, int, const unsigned char* chars, size_
     if (end > used_) used_ = end;
 }
 
-void PlainPresenter::line_feed(int, int row) {
+void PlainPresenter::line_feed(int, int row, unsigned char) {
     write_row();
     row_ = row;
 }
 
 void PlainPresenter::carriage_return(int) {}
 
-void PlainPresenter::wrap(int row) {
+void PlainPresenter::wrap(int row, unsigned char) {
     write_row();
     row_ = row;
 }
@@ -73,9 +73,9 @@ void PlainPresenter::clear(unsigned char) {
 
 void PlainPresenter::beep() {}
 
-void PlainPresenter::flush() { out_->flush(); }
+void PlainPresenter::flush(int) { out_->flush(); }
 
-void PlainPresenter::finish() {
+void PlainPresenter::finish(int) {
     if (row_holds_text()) write_row();
     out_->flush();
 }

@@ -57,13 +57,14 @@ void TerminalPresenter::send_attr(unsigned char attr) {
 
 // A line feed at the terminal's bottom scrolls in a row blank in the
 // terminal's current background: make that the model's current one.
-void TerminalPresenter::match_background() {
+void TerminalPresenter::match_background(unsigned char attr) {
     if (!colour_) return;
     int sent_bg = sent_attr_ < 0 ? 0 : (sent_attr_ >> 4) & 7;
-    if (sent_bg != ((console.attr >> 4) & 7)) send_attr(console.attr);
+    if (sent_bg != ((attr >> 4) & 7)) send_attr(attr);
 }
 
 void TerminalPresenter::draw(int column, int, unsigned char ch, unsigned char attr) {
+    after_outside_text_ = false;
     sync_column(column);
     send_attr(attr);
     out_->put(glyphs_->bytes[ch], glyphs_->length[ch]);
@@ -71,31 +72,35 @@ void TerminalPresenter::draw(int column, int, unsigned char ch, unsigned char at
 }
 
 void TerminalPresenter::draw_run(int column, int, const unsigned char* chars, size_t count, unsigned char attr) {
+    after_outside_text_ = false;
     sync_column(column);
     send_attr(attr);
     out_->keep_to(encode_glyphs(*glyphs_, chars, count, out_->room(4 * count)));
     term_column_ = column + static_cast<int>(count);
 }
 
-void TerminalPresenter::wrap(int row) {
+void TerminalPresenter::wrap(int row, unsigned char attr) {
     // The terminal would wait for the next character; the model has moved on.
-    match_background();
+    after_outside_text_ = false;
+    match_background(attr);
     out_->put("\r\n", 2);
     term_column_ = 1;
     row_ = row;
 }
 
-void TerminalPresenter::line_feed(int, int row) {
-    match_background();
+void TerminalPresenter::line_feed(int, int row, unsigned char attr) {
+    after_outside_text_ = false;
+    match_background(attr);
     out_->put('\n');
     // With output processing a line feed also returns the carriage.
     if (term_column_ != 1) term_column_ = 0;
     row_ = row;
 }
 
-void TerminalPresenter::carriage_return(int) {}  // sent with the next cell
+void TerminalPresenter::carriage_return(int) { after_outside_text_ = false; }  // sent with the next cell
 
 void TerminalPresenter::move(int column, int row) {
+    after_outside_text_ = false;
     if (row == row_) return;  // a column move, sent with the next cell
     out_->put("\x1b[", 2);
     out_->put_number(row);
@@ -107,6 +112,7 @@ void TerminalPresenter::move(int column, int row) {
 }
 
 void TerminalPresenter::clear(unsigned char attr) {
+    after_outside_text_ = false;
     send_attr(attr);
     out_->put("\x1b[2J\x1b[H");
     term_column_ = 1;
@@ -115,13 +121,15 @@ void TerminalPresenter::clear(unsigned char attr) {
 
 void TerminalPresenter::beep() { out_->put('\a'); }
 
-void TerminalPresenter::flush() {
-    if (!console.cells.empty()) sync_column(console.column);
+// The terminal's cursor goes where the model's is, unless text written
+// outside the model is the last thing on the screen.
+void TerminalPresenter::flush(int column) {
+    if (column > 0 && !after_outside_text_) sync_column(column);
     out_->flush();
 }
 
-void TerminalPresenter::finish() {
-    if (!console.cells.empty()) sync_column(console.column);
+void TerminalPresenter::finish(int column) {
+    if (column > 0 && !after_outside_text_) sync_column(column);
     if (attributes_used_) out_->put("\x1b[0m");
     attributes_used_ = false;
     sent_attr_ = -1;
@@ -131,4 +139,9 @@ void TerminalPresenter::finish() {
 void TerminalPresenter::forget_state() {
     term_column_ = 0;
     sent_attr_ = -1;
+}
+
+void TerminalPresenter::written_outside() {
+    forget_state();
+    after_outside_text_ = true;
 }

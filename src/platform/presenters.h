@@ -13,15 +13,16 @@ struct TerminalPresenter : Presenter {
 
     void draw(int column, int row, unsigned char ch, unsigned char attr) override;
     void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) override;
-    void line_feed(int column, int row) override;
+    void line_feed(int column, int row, unsigned char attr) override;
     void carriage_return(int row) override;
-    void wrap(int row) override;
+    void wrap(int row, unsigned char attr) override;
     void move(int column, int row) override;
     void clear(unsigned char attr) override;
     void beep() override;
-    void flush() override;
-    void finish() override;
+    void flush(int column) override;
+    void finish(int column) override;
     void forget_state() override;
+    void written_outside() override;
 
     // The attribute sequence of an attribute: reset first, so blink goes off.
     static std::string sgr_for(unsigned char attr);
@@ -29,7 +30,7 @@ struct TerminalPresenter : Presenter {
   private:
     void sync_column(int column);
     void send_attr(unsigned char attr);
-    void match_background();
+    void match_background(unsigned char attr);
 
     Output* out_;
     const Glyphs* glyphs_;
@@ -38,6 +39,7 @@ struct TerminalPresenter : Presenter {
     int row_ = 1;          // the model row the terminal's cursor is on
     int sent_attr_ = -1;   // the last attribute sent, -1 when none or unknown
     bool attributes_used_ = false;
+    bool after_outside_text_ = false;  // nothing drawn since text went out outside the model
     std::string sgr_[256];
 };
 
@@ -46,14 +48,14 @@ struct PlainPresenter : Presenter {
 
     void draw(int column, int row, unsigned char ch, unsigned char attr) override;
     void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) override;
-    void line_feed(int column, int row) override;
+    void line_feed(int column, int row, unsigned char attr) override;
     void carriage_return(int row) override;
-    void wrap(int row) override;
+    void wrap(int row, unsigned char attr) override;
     void move(int column, int row) override;
     void clear(unsigned char attr) override;
     void beep() override;
-    void flush() override;
-    void finish() override;
+    void flush(int column) override;
+    void finish(int column) override;
 
   private:
     void write_row();

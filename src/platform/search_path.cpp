@@ -1,6 +1,7 @@
 // The settings file search: the current directory, then each entry of PATH
 // (':' separates, an empty entry is the current directory). The first
-// candidate that is a regular file wins, given as an absolute path.
+// candidate that is a regular file wins, given as an absolute path; a
+// candidate reached through a link that the link rule refuses is passed over.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -8,12 +9,15 @@
 
 #include "platform/files.h"
 #include "platform/posix_paths.h"
+#include "platform/settings_links.h"
 
 namespace {
 
 bool is_regular_file(const std::string& path) {
+    PathAt at{path};
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return follow_settings_links(&at) && fstatat(at.dir_fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st.st_mode);
 }
 
 std::string join(const std::string& directory, const char* name) {

@@ -2,23 +2,26 @@
 // beside the target (the target of a symbolic link, so the link stays), are
 // flushed and synced, and the new file is renamed over the old one with the
 // old file's permission bits. A failure removes the new file and leaves the
-// old one as it was.
-#include <fcntl.h>
+// old one as it was. Paths of any length work through directory descriptors.
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/path_at.h"
+#include "platform/settings_links.h"
+#include "platform/temporary_file.h"
 
 struct SettingsFile {
     FILE* stream = nullptr;
-    std::string target;     // the file that the save replaces
-    std::string temporary;  // the new file, empty when reading
-    bool failed = false;    // a buffered write failed
+    PathAt target;        // the file that the save replaces
+    bool failed = false;  // a buffered write failed
 };
 
 namespace {
@@ -32,48 +35,49 @@ bool failure_injected(SettingsFailure stage) {
     return true;
 }
 
-std::string directory_of(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// The file that a save must replace: the path itself, or the end of its
-// chain of symbolic links (which need not exist yet). False for a loop.
-bool resolve_target(const std::string& path, std::string* target) {
-    std::string current = path;
-    for (int hops = 0; hops < 40; hops++) {
-        struct stat st;
-        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            *target = current;
-            return true;
-        }
-        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        ssize_t length = readlink(current.c_str(), link.data(), link.size());
-        if (length < 0) return false;
-        if (static_cast<size_t>(length) >= link.size()) continue;  // grew meanwhile: read again
-        link.resize(static_cast<size_t>(length));
-        if (link[0] != '/') link = directory_of(current).append("/").append(link);
-        current = std::move(link);
-    }
-    return false;
-}
-
 mode_t new_file_mode() {
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
 
+// Six letters or digits, different at every call.
+std::string random_suffix() {
+    static uint64_t state = 0;
+    struct timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    state += static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(getpid()) << 32) ^ 0x9E3779B97F4A7C15u;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    z ^= z >> 31;
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix(6, 'X');
+    for (char& c : suffix) {
+        c = letters[z % 62];
+        z /= 62;
+    }
+    return suffix;
+}
+
+// The new file ".<name>.XXXXXX" beside the target; -1 when it cannot be made.
+int create_new_file(const PathAt& target) {
+    std::string prefix = join_name(parent_part(target.name), "." + last_part(target.name) + ".");
+    for (int tries = 0; tries < 100; tries++) {
+        int fd = temporary_file_create(target.dir_fd, prefix + random_suffix());
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 void remove_new_file(SettingsFile* file) {
     if (file->stream) std::fclose(file->stream);
-    unlink(file->temporary.c_str());
+    temporary_file_remove();
     delete file;
 }
 
-void sync_directory(const std::string& directory) {
-    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void sync_directory(const PathAt& target) {
+    int fd = openat(target.dir_fd, directory_name(target.name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     // The rename is done; a file system that cannot sync a directory still
     // holds the new settings.
@@ -86,7 +90,10 @@ void sync_directory(const std::string& directory) {
 void settings_fail_next(SettingsFailure stage) { pending_failure = stage; }
 
 SettingsFile* settings_open_read(const char* path) {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    PathAt at{std::string(path)};
+    if (path[0] == '\0' || !follow_settings_links(&at)) return nullptr;
+    // Not through a link put in place since the links were followed.
+    int fd = openat(at.dir_fd, at.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -115,32 +122,27 @@ void settings_close(SettingsFile* file) {
 }
 
 SettingsFile* settings_create(const char* path) {
-    std::string target;
-    if (path[0] == '\0' || !resolve_target(path, &target)) return nullptr;
+    PathAt target{std::string(path)};
+    if (path[0] == '\0' || !follow_settings_links(&target)) return nullptr;
     struct stat st;
-    if (stat(target.c_str(), &st) == 0) {
+    if (fstatat(target.dir_fd, target.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (!S_ISREG(st.st_mode)) return nullptr;  // a directory, a device
-        // A file that this process may not write is not replaced behind
-        // its back: the rename needs only the folder's permission.
-        if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return nullptr;
+        // A file that this process may not write is not replaced behind its
+        // back (the rename needs only the folder's permission); nor is one
+        // it may not read, whose settings cannot be what is being saved.
+        if (faccessat(target.dir_fd, target.name.c_str(), R_OK | W_OK, AT_EACCESS) != 0) return nullptr;
     }
-    std::string directory = directory_of(target);
-    size_t slash = target.rfind('/');
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temporary = directory + "/." + base + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
+    int fd = create_new_file(target);
     if (fd < 0) return nullptr;
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
     FILE* stream = fdopen(fd, "wb");
     if (stream == nullptr) {
         close(fd);
-        unlink(temporary.c_str());
+        temporary_file_remove();
         return nullptr;
     }
     auto* file = new SettingsFile;
     file->stream = stream;
     file->target = std::move(target);
-    file->temporary = std::move(temporary);
     return file;
 }
 
@@ -156,7 +158,7 @@ bool settings_commit(SettingsFile* file) {
     if (file == nullptr) return false;
     int fd = fileno(file->stream);
     struct stat old;
-    bool replacing = stat(file->target.c_str(), &old) == 0;
+    bool replacing = fstatat(file->target.dir_fd, file->target.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (replacing) {
         // Ownership is kept where the process may give it (root); the mode
         // after it, as a change of owner clears set-id bits.
@@ -177,11 +179,11 @@ bool settings_commit(SettingsFile* file) {
         remove_new_file(file);
         return false;
     }
-    if (failure_injected(SettingsFailure::rename) || rename(file->temporary.c_str(), file->target.c_str()) != 0) {
+    if (failure_injected(SettingsFailure::rename) || !temporary_file_rename(file->target.name)) {
         remove_new_file(file);
         return false;
     }
-    sync_directory(directory_of(file->target));
+    sync_directory(file->target);
     delete file;
     return true;
 }

@@ -1,7 +1,8 @@
 // Keyboard mode of the controlling terminal and the signal handlers that
-// leave the terminal as it was found: SGR 0 and the saved termios on
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT (then the default action), before a
-// stop on SIGTSTP, and raw mode back on SIGCONT.
+// leave the terminal as it was found: SGR 0 and the saved termios on every
+// signal whose default action ends the process (then that action), before
+// a stop on SIGTSTP, and raw mode back on SIGCONT. An ending signal also
+// removes the temporary file of a save in progress.
 #include "platform/terminal.h"
 
 #include <signal.h>
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/temporary_file.h"
 
 namespace {
 
@@ -21,7 +24,25 @@ volatile sig_atomic_t raw_active = 0;  // raw mode is in force now
 volatile sig_atomic_t attributes_sent = 0;
 volatile sig_atomic_t continued = 0;
 
-const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals whose default action ends the process, those that dump core
+// included; the real-time signals are added at setup.
+const int ending_signals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#if defined(SIGEMT)
+    SIGEMT,
+#endif
+#if defined(__linux__)  // elsewhere these are ignored by default, or do not exist
+#if defined(SIGSTKFLT)
+    SIGSTKFLT,
+#endif
+    SIGIO,     SIGPWR,
+#endif
+};
+
+// A stack of its own for the handler, so that it runs also after the stack
+// has overflowed.
+alignas(16) char handler_stack[1 << 16];
 
 // Async-signal-safe: only write(2) and tcsetattr(3).
 void restore_now() {
@@ -44,10 +65,21 @@ void reenter_raw_if_foreground() {
     }
 }
 
+void set_handler(int sig, void (*handler)(int), int flags) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    ::sigaction(sig, &action, nullptr);
+}
+
 void on_ending_signal(int sig) {
     restore_now();
-    // The handler was reset to the default action on entry and the signal
-    // is not blocked: raising it ends the process with that signal.
+    temporary_file_remove_now();
+    // Back to the default action (which SA_RESETHAND does not promise for
+    // every signal) and, as the signal is not blocked, raised again: the
+    // process ends as that signal would have ended it.
+    set_handler(sig, SIG_DFL, 0);
     ::raise(sig);
 }
 
@@ -56,16 +88,6 @@ void on_continue(int) {
     reenter_raw_if_foreground();
     continued = 1;
     errno = saved_errno;
-}
-
-void on_stop(int);
-
-void set_handler(int sig, void (*handler)(int), int flags) {
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
-    ::sigaction(sig, &action, nullptr);
 }
 
 void on_stop(int) {
@@ -90,6 +112,17 @@ bool ignored(int sig) {
     return current.sa_handler == SIG_IGN;
 }
 
+// Neither ignored nor taken by a runtime (a sanitizer's fault handlers).
+bool at_default(int sig) {
+    struct sigaction current = {};
+    ::sigaction(sig, nullptr, &current);
+    return (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_DFL;
+}
+
+void take_ending_signal(int sig) {
+    if (at_default(sig)) set_handler(sig, on_ending_signal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+}
+
 }  // namespace
 
 void terminal_setup(int tty_fd) {
@@ -103,10 +136,17 @@ void terminal_setup(int tty_fd) {
         raw_mode.c_cc[VTIME] = 0;
         have_saved = 1;
     }
-    // A signal that was ignored when the process started stays ignored.
-    for (int sig : ending_signals) {
-        if (!ignored(sig)) set_handler(sig, on_ending_signal, SA_RESETHAND | SA_NODEFER);
+    if (at_default(SIGSEGV)) {
+        stack_t stack = {};
+        stack.ss_sp = handler_stack;
+        stack.ss_size = sizeof handler_stack;
+        ::sigaltstack(&stack, nullptr);
     }
+    // A signal that was ignored or handled when the process started stays so.
+    for (int sig : ending_signals) take_ending_signal(sig);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++) take_ending_signal(sig);
+#endif
     if (!ignored(SIGTSTP)) set_handler(SIGTSTP, on_stop, SA_RESTART);
     set_handler(SIGCONT, on_continue, SA_RESTART);
 }

@@ -146,3 +146,19 @@ def private_mounts_unavailable():
     if probe.returncode != 0:
         return "no private mount namespace (unshare -m and mount failed)"
     return None
+
+
+def shell_prefix(script, *args):
+    """A wrapper command: sh runs script with args as $1, $2, ... followed
+    by qlst's command line, which the script shifts to and execs."""
+    return ["sh", "-c", script, "sh"] + [str(a) for a in args]
+
+
+def sanitized_build():
+    """True when the qlst under test was built with the sanitizers."""
+    cache = os.path.join(harness.BUILD_DIR, "CMakeCache.txt")
+    try:
+        with open(cache) as f:
+            return "QLST_SANITIZE:BOOL=ON" in f.read()
+    except OSError:
+        return False

@@ -237,6 +237,15 @@ class Session:
             self._pump(0.05)
         raise AssertionError("never saw %r on screen:\n%s" % (text, self.text()))
 
+    def wait_count(self, text, count, limit=10.0):
+        """Waits until TEXT (bytes) has been written COUNT times, then for quiet."""
+        end = time.monotonic() + limit
+        while self.raw.count(text) < count:
+            if time.monotonic() > end:
+                raise AssertionError("saw %r %d times:\n%s" % (text, self.raw.count(text), self.text()))
+            self._pump(0.05)
+        self.settle(idle=0.2)
+
     def send(self, keys, settle=True):
         """Sends key names of KEYS or raw bytes, one key at a time."""
         if isinstance(keys, (bytes, str)):

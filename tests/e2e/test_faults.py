@@ -1,17 +1,19 @@
 """The settings save under faults, end to end through `qlst /k`: a folder
 that cannot be written, a full file system, a file size limit, a rename that
-fails, and settings paths that are symbolic links. A failed save leaves the
-old file byte for byte as it was and no new file beside it, reports the
-failure and ends with status 1, the terminal restored."""
+fails, a signal in the middle of the save, and settings paths that are
+symbolic links, planted ones included. A failed save leaves the old file
+byte for byte as it was and no new file beside it, reports the failure and
+ends with status 1, the terminal restored."""
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 
 import pytest
 
 from fault_util import WrappedSession, last_sgr_is_reset, private_mounts_unavailable
-from harness import make_cfg
+from harness import make_cfg, run_pipe
 
 OLD = make_cfg(columns=4, min_files_3=10)
 # Enter on the first item turns autodetection off, so a save that went
@@ -182,10 +184,12 @@ def as_ordinary_user():
 
 
 @pytest.mark.parametrize("who", ["ordinary user", "root"])
-def test_read_only_settings_file(who):
+@pytest.mark.parametrize("mode", [0o444, 0o200], ids=["may not write", "may not read"])
+def test_settings_file_the_user_may_not_use(who, mode):
     # The save renames a new file over the old one, which needs only the
     # folder's permission; a file that the user may not write must still
-    # not be replaced, as opening it for writing would fail.
+    # not be replaced, as opening it for writing would fail. Nor one that
+    # the user may not read: the defaults shown instead would replace it.
     if who == "root":
         if os.geteuid() != 0:
             pytest.skip("needs root")
@@ -194,24 +198,98 @@ def test_read_only_settings_file(who):
         prefix = as_ordinary_user()
         if prefix is None:
             pytest.skip("no ordinary user to run as")
-    folder = tempfile.mkdtemp(prefix="qlst-read-only-")     # reachable by that user
+    folder = tempfile.mkdtemp(prefix="qlst-mode-")     # reachable by that user
     try:
         path = os.path.join(folder, "qlst.cfg")
         with open(path, "wb") as f:
             f.write(OLD)
-        os.chmod(path, 0o444)
+        os.chmod(path, mode)
         if prefix:
             os.chown(folder, 65534, 65534)
             os.chown(path, 65534, 65534)
         s = run_config(folder, ["esc"], prefix)
-        if who == "root":           # root may write any file: the save goes through
+        if who == "root":           # root may read and write any file: the save goes through
             assert s.status == 0
             assert open(path, "rb").read() == NEW
         else:
             assert s.status == 1
             assert "ERROR opening file" in s.text()
             assert open(path, "rb").read() == OLD
-        assert os.stat(path).st_mode & 0o7777 == 0o444
+        assert os.stat(path).st_mode & 0o7777 == mode
+        assert os.listdir(folder) == ["qlst.cfg"]
+        assert_terminal_restored(s)
+    finally:
+        shutil.rmtree(folder)
+
+
+def test_signal_in_the_middle_of_the_save_leaves_no_new_file(tmp_path):
+    # With the file size limit and SIGXFSZ at its default, the first write
+    # to the new file raises the signal between its creation and the rename.
+    folder, report = tmp_path / "d", tmp_path / "report"
+    folder.mkdir()
+    report.mkdir()
+    (folder / "qlst.cfg").write_bytes(OLD)
+    shell = ["sh", "-c", WRAPPER % ("", "ulimit -c 0; ulimit -f 0;"), "sh", str(folder), str(report), "/dev/null"]
+    s = run_config(tmp_path, ["esc"], shell)
+    assert s.status == 128 + signal.SIGXFSZ
+    assert (report / "names").read_text().split() == ["qlst.cfg"]
+    assert (report / "after").read_bytes() == OLD
+    assert_terminal_restored(s)
+
+
+def test_failed_save_message_stays_on_the_screen(tmp_path):
+    # After the process the shell writes its prompt: it must come after the
+    # message, not over it.
+    (tmp_path / "qlst.cfg").write_bytes(OLD)
+    s = run_config(tmp_path, ["esc"], ["sh", "-c", FILE_SIZE_LIMIT + ' exec "$@"', "sh"])
+    assert s.status == 1
+    column, row = s.cursor()
+    s.stream.feed(b"$ ")
+    message = "ERROR writing file"
+    assert s.line(row)[column - 1 - len(message):column + 1] == message + "$ "
+
+
+def plant_link(folder, target):
+    """Makes folder sticky and writable by all and puts in it a link named
+    qlst.cfg to target, made by the user nobody."""
+    os.chmod(folder, 0o1777)
+    subprocess.run(as_ordinary_user() + ["ln", "-s", target, os.path.join(folder, "qlst.cfg")],
+                   check=True, timeout=10)
+
+
+# (case, whose link, whether its target exists)
+LINK_OWNERS = [("planted link", "nobody", True), ("planted dangling link", "nobody", False),
+               ("own link", "root", True)]
+
+
+@pytest.mark.parametrize("case,owner,exists", LINK_OWNERS, ids=[c[0] for c in LINK_OWNERS])
+def test_link_in_a_sticky_folder(tmp_path, case, owner, exists):
+    # A link that another user put in a folder writable by all is neither
+    # read nor written through: what it points to stays byte for byte.
+    if os.geteuid() != 0 or not as_ordinary_user():
+        pytest.skip("planting a link as another user needs root and setpriv")
+    target = tmp_path / "root.cfg"
+    if exists:
+        target.write_bytes(make_cfg(columns=6))
+    folder = tempfile.mkdtemp(prefix="qlst-sticky-")     # reachable by that user
+    try:
+        plant_link(folder, str(target))
+        link = os.path.join(folder, "qlst.cfg")
+        if owner == "root":
+            os.lchown(link, 0, 0)
+        s = run_config(folder, ["esc"], [])
+        if owner == "root":
+            assert s.status == 0
+            assert target.read_bytes() == make_cfg(columns=6, auto_columns=0)
+        else:
+            assert s.status == 1
+            assert "ERROR opening file" in s.text()
+            assert s.line(8)[42:47] == " : 2 "      # the defaults, not the target's 6
+            assert target.read_bytes() == make_cfg(columns=6) if exists else not target.exists()
+            status, out = run_pipe([], folder)
+            assert status == 1 and b"Cannot open QLST.CFG" in out
+        assert os.readlink(link) == str(target)
+        assert os.lstat(link).st_uid == (0 if owner == "root" else 65534)
         assert os.listdir(folder) == ["qlst.cfg"]
         assert_terminal_restored(s)
     finally:

@@ -59,15 +59,6 @@ def two_column_row(items, j):
     return text_of(row(tokens, items, 2))
 
 
-def wait_raw_count(s, text, count, limit=10.0):
-    end = time.monotonic() + limit
-    while s.raw.count(text) < count:
-        if time.monotonic() > end:
-            raise AssertionError("saw %r %d times:\n%s" % (text, s.raw.count(text), s.text()))
-        s._pump(0.05)
-    s.settle(idle=0.2)
-
-
 def assert_prompt_at_bottom(s):
     assert s.proc.poll() is None, "the listing did not wait"
     assert s.line(25).rstrip() == "<MORE>"
@@ -78,7 +69,7 @@ def assert_prompt_at_bottom(s):
 def test_pause_after_19_rows_on_25(tmp_path):
     items = paged_dir(tmp_path, 40)  # 20 rows
     with Session(["/2n", "d"], cwd=tmp_path) as s:
-        wait_raw_count(s, b"<MORE>", 1)
+        s.wait_count(b"<MORE>", 1)
         assert_prompt_at_bottom(s)
         assert s.line(5).startswith(top_line(2))
         assert s.line(6).startswith(two_column_row(items, 0))
@@ -97,7 +88,7 @@ def test_pause_after_19_rows_on_25(tmp_path):
 def test_exactly_19_rows_pause_once_before_the_bottom_line(tmp_path):
     items = paged_dir(tmp_path, 38)
     with Session(["/2n", "d"], cwd=tmp_path) as s:
-        wait_raw_count(s, b"<MORE>", 1)
+        s.wait_count(b"<MORE>", 1)
         assert_prompt_at_bottom(s)
         assert s.line(24).startswith(two_column_row(items, 18))
         assert not any(s.line(r).startswith(bottom_line(2)) for r in range(1, 26))
@@ -112,7 +103,7 @@ def test_exactly_19_rows_pause_once_before_the_bottom_line(tmp_path):
 def test_extended_key_lets_the_next_prompt_pass(tmp_path):
     paged_dir(tmp_path, 76)  # 38 rows: prompts after rows 19 and 38
     with Session(["/2n", "d"], cwd=tmp_path) as s:
-        wait_raw_count(s, b"<MORE>", 1)
+        s.wait_count(b"<MORE>", 1)
         s.send("down")
         assert s.wait_exit() == 0
         assert s.raw.count(b"<MORE>") == 2
@@ -122,7 +113,7 @@ def test_small_screen_pauses_after_every_row(tmp_path):
     paged_dir(tmp_path, 4)
     with Session(["/2n", "d"], cwd=tmp_path, rows=6) as s:
         for k in (1, 2):
-            wait_raw_count(s, b"<MORE>", k)
+            s.wait_count(b"<MORE>", k)
             assert s.proc.poll() is None
             s.send("#")
         assert s.wait_exit() == 0
@@ -150,7 +141,7 @@ def test_signal_at_the_prompt_restores_the_terminal(tmp_path, how, sig):
     paged_dir(tmp_path, 40)
     # No clock wrapper: the signal and the status are qlst's own.
     with Session(["/2n", "d"], cwd=tmp_path, fake_now=None) as s:
-        wait_raw_count(s, b"<MORE>", 1)
+        s.wait_count(b"<MORE>", 1)
         if how == "key":
             s.send("ctrl_c")
         else:

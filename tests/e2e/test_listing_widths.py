@@ -2,6 +2,7 @@
 whatever the names and sizes, summaries that fit the screen on large drives,
 and paging on terminals narrower than a row."""
 import re
+import time
 
 import pytest
 
@@ -151,9 +152,17 @@ def test_pauses_before_anything_scrolls_off_a_narrow_screen(tmp_path):
     for name in names:
         make_file(d / (name + ".txt"), size=1)
     with Session(["/c", "/2", "/n", "d"], cwd=tmp_path, cols=60, rows=25) as s:
-        s.wait_for("<MORE>")
         page_start, pauses = 0, 0
-        while s.line(25).startswith("<MORE>"):
+        while True:
+            # The next pause, or the end of the listing and the program.
+            end = time.monotonic() + 10
+            while s.raw.count(b"<MORE>") == pauses and s.proc.poll() is None:
+                assert time.monotonic() < end, s.text()
+                s._pump(0.05)
+            s.settle(idle=0.2)
+            if s.raw.count(b"<MORE>") == pauses:
+                break
+            assert s.line(25).startswith("<MORE>"), s.text()
             screen = s.text()
             visible = [k for k in range(30) if names[k] in screen]
             assert visible and visible[0] <= page_start, (page_start, screen)
@@ -162,6 +171,6 @@ def test_pauses_before_anything_scrolls_off_a_narrow_screen(tmp_path):
                 assert s.line(2).startswith("       " + OPEN), screen  # the header is still there
             page_start = visible[-1] + 1
             pauses += 1
-            s.send("space")
+            s.send("space", settle=False)
         assert s.wait_exit() == 0
         assert pauses >= 3 and page_start < 30

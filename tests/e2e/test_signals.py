@@ -1,16 +1,16 @@
 """The terminal after signals at every key wait: the <MORE> pause of a
-listing and each configuration screen. An ending signal restores the
-terminal mode, resets the attributes and ends the process by that signal; a
-stop restores the terminal, and after the continue the program takes its
-keys again and ends normally."""
+listing and each configuration screen. Every signal whose default action
+ends the process restores the terminal mode, resets the attributes and
+ends the process by that signal; a stop restores the terminal, and after
+the continue the program takes its keys again and ends normally."""
 import signal
 import termios
 import time
 
 import pytest
 
-from fault_util import JobSession, last_sgr_is_reset, process_state
-from harness import Session, write_cfg
+from fault_util import JobSession, WrappedSession, last_sgr_is_reset, process_state, sanitized_build
+from harness import write_cfg
 
 TITLE = "Qubelist v0.81\u00df "
 
@@ -38,6 +38,21 @@ SCREENS = [
      ["down", "esc", "esc"], "Changes written to"),
 ]
 ENDING = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT]
+# The other signals whose default action ends the process (most of them dump
+# core), at the pause of a listing and on the main menu.
+OTHER_ENDING = [getattr(signal, name) for name in (
+    "SIGILL", "SIGTRAP", "SIGABRT", "SIGBUS", "SIGFPE", "SIGUSR1", "SIGSEGV", "SIGUSR2", "SIGPIPE",
+    "SIGALRM", "SIGXCPU", "SIGXFSZ", "SIGVTALRM", "SIGPROF", "SIGSYS", "SIGSTKFLT", "SIGIO", "SIGPWR",
+    "SIGRTMIN", "SIGRTMAX") if hasattr(signal, name)]
+SIGNAL_SCREENS = ([(sig, screen) for sig in ENDING for screen in SCREENS] +
+                  [(sig, screen) for sig in OTHER_ENDING for screen in SCREENS[:2]])
+# The sanitizers' runtime handles these itself (and reports them).
+SANITIZER_SIGNALS = {signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE}
+NO_CORE = ["sh", "-c", 'ulimit -c 0; exec "$@"', "sh"]
+
+
+def signal_name(sig):
+    return signal.Signals(sig).name if sig in signal.Signals.__members__.values() else "SIG%d" % sig
 
 
 @pytest.fixture(scope="module")
@@ -70,12 +85,13 @@ def open_screen(s, keys, shown):
     s.settle(idle=0.1)
 
 
-@pytest.mark.parametrize("sig", ENDING, ids=[signal.Signals(g).name for g in ENDING])
-@pytest.mark.parametrize("screen,args,keys,shown,end_keys,end_text",
-                         SCREENS, ids=[c[0] for c in SCREENS])
-def test_ending_signal_restores_the_terminal(listing_dir, sig, screen, args, keys, shown,
-                                             end_keys, end_text):
-    with Session(args, cwd=listing_dir, fake_now=None) as s:
+@pytest.mark.parametrize("sig,screen", SIGNAL_SCREENS,
+                         ids=["%s-%s" % (signal_name(g), c[0]) for g, c in SIGNAL_SCREENS])
+def test_ending_signal_restores_the_terminal(listing_dir, sig, screen):
+    if sig in SANITIZER_SIGNALS and sanitized_build():
+        pytest.skip("the sanitizers' runtime handles this signal")
+    _, args, keys, shown, _, _ = screen
+    with WrappedSession(args, cwd=listing_dir, prefix=NO_CORE, fake_now=None) as s:
         open_screen(s, keys, shown)
         s.kill(sig)
         assert s.wait_exit() == -sig

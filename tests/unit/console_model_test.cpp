@@ -177,3 +177,13 @@ TEST(ConsoleModel, WriteFormattedHasNoLengthLimit) {
     write_formatted("%-8s %-3s|%3i|%02d|%0.0f|%c", "AB", "C", 5, 7, 2.6, 'z');
     EXPECT_EQ(trimmed_row(1), "AB       C  |  5|07|3|z");
 }
+
+TEST(ConsoleModel, SizeIsBoundedWhateverTheTerminalReports) {
+    console_model_reset(65535, 65535, nullptr);
+    EXPECT_EQ(console.width, console_max_columns);
+    EXPECT_EQ(query_screen(), console_max_rows);
+    EXPECT_EQ(console.cells.size(), static_cast<size_t>(console_max_columns) * console_max_rows);
+    console_model_reset(0, -5, nullptr);
+    EXPECT_EQ(console.width, 1);
+    EXPECT_EQ(query_screen(), 1);
+}

@@ -111,6 +111,21 @@ TEST(TerminalPresenter, FlushLeavesTheCursorWhereTheModelHasIt) {
     EXPECT_EQ(out, "\r<MORE>\r");
 }
 
+TEST(TerminalPresenter, TextWrittenOutsideStaysWithTheCursorAfterIt) {
+    setup(PresenterKind::terminal, 40, 4);
+    set_colours(1, 0);
+    write_text("menu");
+    move_cursor(3, 1);
+    write_standard_output("ERROR opening file");
+    // The end resets the attributes and leaves the cursor after the text.
+    EXPECT_EQ(finished(), "\r\x1b[0;34;49mmenu\x1b[3GERROR opening file\x1b[0m");
+    // Anything the model draws after it is placed as usual.
+    setup(PresenterKind::terminal, 40, 4, false);
+    write_standard_output("ERROR");
+    write_text("\rx");
+    EXPECT_EQ(finished(), "\rERROR\rx");
+}
+
 TEST(TerminalPresenter, BeepIsBell) {
     setup(PresenterKind::terminal, 10, 4, false);
     write_text("\ra\x07");

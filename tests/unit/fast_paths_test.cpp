@@ -254,7 +254,7 @@ Written write_through(bool terminal, int width, int height, const std::vector<st
             console_model_write_each(pieces[k].data(), pieces[k].size());
         }
     }
-    presenter->finish();
+    presenter->finish(console.column);
     Written written{out.data, {}, console.column, console.row};
     for (int row = 1; row <= height; row++) {
         for (int column = 1; column <= width; column++) written.cells.push_back(console_cell(column, row));

@@ -1,0 +1,81 @@
+"""Memory that the terminal's size or a limit makes scarce: a terminal that
+reports 65535 x 65535 costs the listing no more than any other, and under
+every address-space limit the listing and the configuration program end
+normally or with "Out of memory.", never by a signal."""
+import os
+
+import pytest
+
+from fault_util import SGR, WrappedSession, last_sgr_is_reset, sanitized_build, shell_prefix
+from harness import write_cfg
+
+pytestmark = pytest.mark.skipif(sanitized_build(),
+                                reason="the sanitizers reserve terabytes of address space")
+
+# Runs its command and writes the largest resident size the command reached
+# (KiB) to the file given; ends with the command's status.
+PEAK = """
+import os, resource, sys
+pid = os.fork()
+if pid == 0:
+    os.execvp(sys.argv[2], sys.argv[2:])
+_, status = os.waitpid(pid, 0)
+with open(sys.argv[1], "w") as f:
+    f.write(str(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss))
+sys.exit(os.WEXITSTATUS(status) if os.WIFEXITED(status) else 128 + os.WTERMSIG(status))
+"""
+HUGE_WINDOW = 'stty rows 65535 cols 65535; exec "$@"'
+
+
+@pytest.fixture(scope="module")
+def folder(tmp_path_factory):
+    d = tmp_path_factory.mktemp("memory")
+    write_cfg(d, pause=0)
+    for k in range(80):
+        (d / ("file%02d.txt" % k)).write_bytes(b"")
+    return d
+
+
+def test_huge_window_keeps_the_listing_small(folder, tmp_path):
+    peak = tmp_path / "peak"
+    prefix = ["/usr/bin/python3", "-c", PEAK, str(peak)] + shell_prefix(HUGE_WINDOW)
+    with WrappedSession([], cwd=folder, prefix=prefix, fake_now=None) as s:
+        assert s.wait_exit(limit=20) == 0
+        assert "81 files totalling" in s.text()
+        assert s.mode_after == s.mode_before
+        assert last_sgr_is_reset(s.raw)
+    assert int(peak.read_text()) < 64 * 1024
+
+
+# Below the lowest limit the program's libraries cannot even be loaded;
+# above the highest nothing runs short.
+LIMITS_KIB = range(4 * 1024, 12 * 1024, 128)
+LOADER = ("error while loading shared libraries", "cannot allocate")
+
+
+def run_under_limit(folder, args, limit_kib):
+    script = 'ulimit -v %d; %s' % (limit_kib, HUGE_WINDOW)
+    with WrappedSession(args, cwd=folder, prefix=shell_prefix(script), fake_now=None) as s:
+        if args:
+            while "Configuration" not in s.text() and s.proc.poll() is None:
+                s._pump(0.02)
+            if "Configuration" in s.text():
+                s.send(["up", "enter"], settle=False)     # "Exit without saving"
+        status = s.wait_exit()
+        assert s.mode_after == s.mode_before, limit_kib
+        assert not SGR.search(s.raw) or last_sgr_is_reset(s.raw), limit_kib
+        assert status >= 0, "ended by signal %d under %d KiB:\n%s" % (-status, limit_kib, s.text())
+        if status == 1:
+            assert "Out of memory." in s.text(), limit_kib
+        elif status == 127:
+            assert any(text in s.text() for text in LOADER), limit_kib
+        else:
+            assert status == 0, limit_kib
+        return status
+
+
+@pytest.mark.parametrize("args", [[], ["/k"]], ids=["listing", "configuration"])
+def test_every_memory_limit_ends_normally_or_out_of_memory(folder, args):
+    statuses = {run_under_limit(folder, args, limit) for limit in LIMITS_KIB}
+    # The sweep crosses the region where memory runs out.
+    assert {0, 1} <= statuses
