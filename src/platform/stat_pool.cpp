@@ -22,9 +22,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -193,14 +193,16 @@ void end_names(StatPool* pool) {
     wake_search(pool);
 }
 
+void make_block(std::unique_ptr<Block>* slot) {
+    slot->reset(new Block);  // left uninitialised: only what is filled is touched
+    (*slot)->sequence = UINT64_MAX;
+}
+
 // The block that names go into, begun when the first one does (its slot
 // held a block handed back already, or none).
 Block* filling_block(StatPool* pool) {
     std::unique_ptr<Block>& slot = pool->ring[pool->published % window_blocks];
-    if (!slot) {
-        slot.reset(new Block);  // left uninitialised: only what is filled is touched
-        slot->sequence = UINT64_MAX;
-    }
+    if (!slot) make_block(&slot);
     if (slot->sequence != pool->published) {
         slot->sequence = pool->published;
         slot->count = 0;
@@ -214,8 +216,16 @@ void start_threads(StatPool* pool);
 // Hands the reading over to a worker, when one runs; called by the search's
 // thread once it has read a ring full of names.
 bool hand_reading_over(StatPool* pool) {
+    {
+        std::lock_guard<std::mutex> hold(pool->lock);
+        if (pool->created == 0) return false;
+    }
+    // Every block the reader will fill is made here, where running out of
+    // memory ends the process as everywhere else; a worker allocates nothing.
+    for (std::unique_ptr<Block>& slot : pool->ring) {
+        if (!slot) make_block(&slot);
+    }
     std::lock_guard<std::mutex> hold(pool->lock);
-    if (pool->created == 0) return false;
     pool->reading_handed = true;
     if (pool->idle > 0) wake(&pool->work);
     return true;
@@ -267,8 +277,9 @@ void start_next_worker(StatPool* pool) {
     std::thread thread;
     try {
         thread = std::thread(work_loop, pool);
-    } catch (const std::system_error&) {
-        // Fewer workers: the search's thread reads and looks at what none takes.
+    } catch (const std::exception&) {
+        // No thread or no memory for its start: fewer workers; the search's
+        // thread reads and looks at what none takes.
     }
     std::lock_guard<std::mutex> hold(pool->lock);
     if (thread.joinable()) pool->created++;
