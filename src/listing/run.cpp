@@ -121,7 +121,7 @@ void apply_path_argument(const char* text) {
         return;
     }
     if (has_drive(file_spec)) {
-        drive = ascii_upper(file_spec[0]) - 'A';
+        drive = static_cast<unsigned char>(ascii_upper(file_spec[0])) - 'A';  // a byte of 128 and up: no drive
     } else {
         drive = current_disk();
     }
