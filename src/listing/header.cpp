@@ -11,8 +11,7 @@
 
 #include "config/screen.h"
 #include "config/settings.h"
-#include "listing/entry.h"
-#include "listing/run.h"
+#include "listing/state.h"
 #include "platform/console.h"
 #include "platform/files.h"
 

@@ -4,11 +4,11 @@
 
 #include <langinfo.h>
 
-#include <cctype>
 #include <clocale>
 #include <cstring>
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -64,7 +64,7 @@ Charset charset_for_codeset(const char* codeset) {
     std::string name;
     for (const char* p = codeset ? codeset : ""; *p; p++) {
         if (*p == '-' || *p == '_') continue;
-        name += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        name += ascii_upper(*p);
     }
     if (name == "UTF8") return Charset::utf8;
     if (name == "CP437" || name == "IBM437" || name == "437" || name == "CSPC8CODEPAGE437") return Charset::cp437;

@@ -13,6 +13,7 @@
 #include "config/settings.h"
 #include "fuzz_support.h"
 #include "listing/run.h"
+#include "listing/state.h"
 #include "platform/console.h"
 #include "platform/files.h"
 

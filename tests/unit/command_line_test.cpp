@@ -3,6 +3,7 @@
 
 #include "config/settings.h"
 #include "listing/run.h"
+#include "listing/state.h"
 
 namespace {
 

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "listing/entry.h"
-#include "listing/run.h"
+#include "listing/state.h"
 #include "platform/console_model.h"
 
 TEST(HeaderTime, TwelveHourClock) {

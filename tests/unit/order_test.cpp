@@ -1,5 +1,5 @@
-// Key comparison, the insertion order of each sort method, and the chain
-// sort checked against the insertion on generated data.
+// Key comparison, the insertion order of each sort method, and the sorted
+// order checked against the insertion on generated data.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 
 #include "config/settings.h"
 #include "listing/entry.h"
+#include "support/entries.h"
 
 namespace {
 
@@ -47,16 +48,14 @@ std::vector<std::string> by_insertion(const std::vector<Entry>& entries, int met
     return out;
 }
 
-std::vector<std::string> by_chain_sort(const std::vector<Entry>& entries, int method) {
-    EntryList list = nullptr;
-    Entry** tail = &list;
-    for (const Entry& e : entries) {
-        *tail = new_entry_node(e);
-        tail = &(*tail)->next;
+std::vector<std::string> by_sorted_order(const std::vector<Entry>& entries, int method) {
+    std::vector<SortItem> items;
+    for (const Entry& e : entries) items.push_back({e.name, e.ext, e.size});
+    std::vector<std::string> out;
+    for (uint32_t index : sorted_order(items.data(), items.size(), method)) {
+        const Entry& e = entries[index];
+        out.push_back(std::to_string(e.date << 16 | e.time));
     }
-    sort_chain(&list, method);
-    std::vector<std::string> out = tags(list);
-    free_chain(&list);
     return out;
 }
 
@@ -121,7 +120,7 @@ TEST(Order, InsertionPlacesByMethod) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(by_insertion(c.found, c.method), c.expected) << "method " << c.method;
-        EXPECT_EQ(by_chain_sort(c.found, c.method), c.expected) << "method " << c.method;
+        EXPECT_EQ(by_sorted_order(c.found, c.method), c.expected) << "method " << c.method;
     }
 }
 
@@ -134,7 +133,7 @@ TEST(Order, InsertAfterNoneStoresNothing) {
     free_chain(&list);
 }
 
-TEST(Order, ChainSortEqualsInsertionOnGeneratedData) {
+TEST(Order, SortedOrderEqualsInsertionOnGeneratedData) {
     const char alphabet[] = "aAbBzZ_ 1~\x80\x82\xE1\xFF.";
     const char* const exts[] = {"", "C", "c", "C  ", "   ", "TXT", "txt", "Tx", "\202A", "EXE", "_"};
     std::mt19937 random(12345);
@@ -155,7 +154,7 @@ TEST(Order, ChainSortEqualsInsertionOnGeneratedData) {
             entries.push_back(make(name, exts[random() % std::size(exts)], size, k));
         }
         for (int method : {0, 1, 2, 3, 7, -98}) {
-            EXPECT_EQ(by_chain_sort(entries, method), by_insertion(entries, method))
+            EXPECT_EQ(by_sorted_order(entries, method), by_insertion(entries, method))
                 << "count " << count << " method " << method;
         }
     }

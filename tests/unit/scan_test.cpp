@@ -15,8 +15,9 @@
 #include "files_temp_dir.h"
 #include "listing/entry.h"
 #include "listing/entry_texts.h"
-#include "listing/run.h"
+#include "listing/state.h"
 #include "platform/files.h"
+#include "support/entries.h"
 
 namespace {
 
