@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 Config config;
 

@@ -12,8 +12,9 @@
 #include "config/screen.h"
 #include "config/settings.h"
 #include "listing/state.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "platform/clock/clock.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "config/settings.h"
 #include "listing/entry.h"
-#include "platform/ascii.h"
+#include "platform/text/ascii.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "listing/entry.h"
 #include "listing/entry_texts.h"
 #include "listing/state.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "listing/render.h"
 #include "listing/scan.h"
 #include "listing/state.h"
-#include "platform/ascii.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/memory.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
+#include "platform/process/memory.h"
+#include "platform/text/ascii.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "config/settings.h"
 #include "listing/entry_texts.h"
 #include "listing/state.h"
-#include "platform/ascii.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/text/ascii.h"
 
 namespace {
 

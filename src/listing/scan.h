@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "listing/entry.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 struct FindRecord;
 

@@ -14,8 +14,8 @@
 #include "fuzz_support.h"
 #include "listing/run.h"
 #include "listing/state.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
 
 namespace {
 

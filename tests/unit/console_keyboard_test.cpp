@@ -4,10 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/console_model.h"
-#include "platform/console_setup.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/console/console_model.h"
+#include "platform/console/test_seam.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/test_seam.h"
+#include "support/console_rows.h"
 
 namespace {
 

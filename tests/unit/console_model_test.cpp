@@ -1,12 +1,13 @@
 // The console model: output rules, colour arithmetic, cursor moves and
 // formatted output.
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
+#include "support/console_rows.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/output.h"
+#include "platform/console/output.h"
 
 namespace {
 

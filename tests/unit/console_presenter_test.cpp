@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/charset.h"
-#include "platform/console.h"
-#include "platform/console_model.h"
-#include "platform/console_setup.h"
-#include "platform/presenters.h"
+#include "platform/console/console.h"
+#include "platform/console/console_model.h"
+#include "platform/console/presenters.h"
+#include "platform/console/test_seam.h"
+#include "platform/text/charset.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/console.h"
-#include "platform/console_setup.h"
-#include "platform/terminal.h"
+#include "platform/console/console.h"
+#include "platform/console/terminal.h"
+#include "platform/console/test_seam.h"
 
 namespace {
 

@@ -16,16 +16,15 @@
 #include <vector>
 
 #include "listing/entry.h"
-#include "platform/charset.h"
-#include "platform/console.h"
-#include "platform/console_model.h"
-#include "platform/console_setup.h"
-#include "platform/file_time.h"
-#include "platform/files.h"
-#include "platform/name_match.h"
-#include "platform/names.h"
-#include "platform/output.h"
-#include "platform/presenters.h"
+#include "platform/clock/clock.h"
+#include "platform/console/console.h"
+#include "platform/console/console_model.h"
+#include "platform/console/output.h"
+#include "platform/console/presenters.h"
+#include "platform/console/test_seam.h"
+#include "platform/files/files.h"
+#include "platform/files/names.h"
+#include "platform/text/charset.h"
 
 namespace {
 
@@ -163,11 +162,11 @@ TEST(FastPaths, AsciiNamesAreConvertedAsDecodingWould) {
     }
     for (const std::string& name : names) {
         char fast[name_capacity + 1];
-        char general[name_capacity + 1];
         size_t fast_count = convert_name(name.data(), name.size(), fast);
-        size_t general_count = convert_name_decoding(name.data(), name.size(), general);
-        ASSERT_EQ(fast_count, general_count) << name;
-        EXPECT_EQ(std::string(fast, fast_count + 1), std::string(general, general_count + 1)) << name;
+        // Every character decoded, the text then cut to the capacity.
+        std::string general = text_to_cp437(name.data(), name.size()).substr(0, name_capacity);
+        ASSERT_EQ(fast_count, general.size()) << name;
+        EXPECT_EQ(std::string(fast, fast_count + 1), general + '\0') << name;
     }
 }
 
@@ -251,7 +250,7 @@ Written write_through(bool terminal, int width, int height, const std::vector<st
         if (by_runs) {
             console_model_write(pieces[k].data(), pieces[k].size());
         } else {
-            console_model_write_each(pieces[k].data(), pieces[k].size());
+            for (char c : pieces[k]) console_model_put(static_cast<unsigned char>(c));
         }
     }
     presenter->finish(console.column);

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/names.h"
+#include "platform/clock/clock.h"
+#include "platform/files/files.h"
+#include "platform/files/names.h"
+#include "support/split_path.h"
 
 TEST(FilesNameMatch, Table) {
     struct Case {

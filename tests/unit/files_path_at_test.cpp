@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "files_temp_dir.h"
-#include "platform/files.h"
-#include "platform/path_at.h"
+#include "platform/files/files.h"
+#include "platform/files/path_at.h"
+#include "support/temp_dir.h"
 
 namespace {
 

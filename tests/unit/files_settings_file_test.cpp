@@ -8,8 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "files_temp_dir.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/files/test_seam.h"
+#include "support/temp_dir.h"
 
 namespace {
 

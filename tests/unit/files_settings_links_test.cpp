@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "files_temp_dir.h"
-#include "platform/files.h"
-#include "platform/settings_links.h"
+#include "platform/files/files.h"
+#include "platform/files/settings_links.h"
+#include "support/temp_dir.h"
 
 namespace {
 

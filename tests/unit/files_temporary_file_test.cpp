@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "files_temp_dir.h"
-#include "platform/temporary_file.h"
+#include "platform/files/temporary_file.h"
+#include "support/temp_dir.h"
 
 TEST(TemporaryFile, CreatedRenamedOrRemoved) {
     TempDir dir;

@@ -8,7 +8,8 @@
 
 #include "config/settings.h"
 #include "listing/state.h"
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
+#include "support/console_rows.h"
 
 TEST(HeaderTime, TwelveHourClock) {
     struct Case {

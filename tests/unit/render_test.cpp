@@ -14,8 +14,9 @@
 #include "config/settings.h"
 #include "listing/entry.h"
 #include "listing/state.h"
-#include "platform/console_model.h"
-#include "platform/files.h"
+#include "platform/console/console_model.h"
+#include "platform/files/files.h"
+#include "support/console_rows.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "files_temp_dir.h"
 #include "listing/entry.h"
 #include "listing/entry_texts.h"
 #include "listing/state.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/entries.h"
+#include "support/temp_dir.h"
 
 namespace {
 
