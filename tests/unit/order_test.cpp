@@ -2,6 +2,7 @@
 // order checked against the insertion on generated data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -156,6 +157,47 @@ TEST(Order, SortedOrderEqualsInsertionOnGeneratedData) {
         for (int method : {0, 1, 2, 3, 7, -98}) {
             EXPECT_EQ(by_sorted_order(entries, method), by_insertion(entries, method))
                 << "count " << count << " method " << method;
+        }
+    }
+}
+
+TEST(Order, SortByKeyBytesIsTheStableSortOfTheComparison) {
+    std::mt19937 random(5);
+    const char letters[] = "aAbBzZ_ 1~\x80\xE1.";
+    const char* const exts[] = {"", "C", "c", "TXT", "txt", "Tx", "\202A", "EXE", "   "};
+    std::vector<std::string> names;
+    std::vector<const char*> ext_of;
+    std::vector<int64_t> sizes;
+    for (int k = 0; k < 30000; k++) {
+        std::string name;
+        if (k > 0 && random() % 4 == 0) {
+            name = names[random() % names.size()];  // equal, or equal but for letter case
+            for (char& c : name)
+                if (random() % 2 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        } else {
+            if (random() % 3 == 0) name = std::string("sharedprefix").substr(0, 4 + random() % 9);
+            for (unsigned n = 1 + random() % 5; n > 0; n--) name += letters[random() % (sizeof letters - 1)];
+        }
+        names.push_back(name);
+        ext_of.push_back(exts[random() % std::size(exts)]);
+        int64_t size = static_cast<int64_t>(random() % 50) - 5;
+        if (random() % 8 == 0) size = static_cast<int64_t>(random()) << (random() % 32);
+        sizes.push_back(size);
+    }
+    std::vector<SortItem> items;
+    for (size_t k = 0; k < names.size(); k++) items.push_back({names[k].c_str(), ext_of[k], sizes[k]});
+    for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{40}, size_t{1000}, items.size()}) {
+        for (int method : {1, 2, 3}) {
+            // The order by the comparison alone: text orders put later finds
+            // first among equals, sizes keep the order found.
+            std::vector<uint32_t> expected(count);
+            for (size_t k = 0; k < count; k++) expected[k] = static_cast<uint32_t>(method == 3 ? k : count - 1 - k);
+            std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
+                if (method == 3) return items[a].size < items[b].size;
+                return compare_two_keys(items[a].name, items[b].name, items[a].ext, items[b].ext, method == 1 ? 1 : 0) <
+                       0;
+            });
+            EXPECT_EQ(sorted_order(items.data(), count, method), expected) << "count " << count << " method " << method;
         }
     }
 }

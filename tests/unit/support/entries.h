@@ -1,8 +1,18 @@
 // Entries made the plain way, as references for the listing's tests: the
-// entry of one match with its name in a buffer, and the insertion of an
-// entry into a chain in sort order, which the scan's sorted order must equal.
+// packed date and time of fields, the entry of one match with its name in a
+// buffer, and the insertion of an entry into a chain in sort order, which
+// the scan's sorted order must equal.
 #pragma once
+#include <cstdint>
+
 #include "listing/entry.h"
+
+inline uint16_t packed_date(int year, int month, int day) {
+    return static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day);
+}
+inline uint16_t packed_time(int hour, int minute, int second) {
+    return static_cast<uint16_t>(hour << 11 | minute << 5 | second / 2);
+}
 
 struct FindRecord;
 

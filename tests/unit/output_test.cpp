@@ -1,12 +1,12 @@
 // The buffered output path: a failed write reported once, with its reason,
 // and a buffer that never grows once set aside.
+#include "platform/console/output.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "platform/console/output.h"
 
 namespace {
 

@@ -1,10 +1,14 @@
-// get_char and read_line over keys fed through the test hook.
-#include <gtest/gtest.h>
+// get_char and read_line over keys fed through the keyboard's test seam,
+// and the end of the process, which flushes the console and the streams.
+#include "platform/console/console.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "platform/console/console.h"
 #include "platform/console/console_model.h"
 #include "platform/console/test_seam.h"
 #include "platform/keyboard/keyboard.h"
@@ -105,4 +109,43 @@ TEST(ReadLine, EchoesAtTheCursorInTheCurrentColours) {
     EXPECT_EQ(console_cell(16, 3).ch, ' ');
     EXPECT_EQ(console_cell(16, 3).attr, 0x1F);
     EXPECT_EQ(cursor_column(), 16);
+}
+
+TEST(ConsoleDeathTest, EndingTheProcessFlushesTheConsoleAndTheStreams) {
+    char console_path[] = "/tmp/qlst-end-console-XXXXXX";
+    char stream_path[] = "/tmp/qlst-end-stream-XXXXXX";
+    int console_fd = mkstemp(console_path);
+    int stream_fd = mkstemp(stream_path);
+    ASSERT_GE(console_fd, 0);
+    ASSERT_GE(stream_fd, 0);
+    close(stream_fd);
+    EXPECT_EXIT(
+        {
+            ConsoleSetup setup;
+            setup.kind = PresenterKind::plain;
+            setup.width = 20;
+            setup.height = 5;
+            setup.output_fd = console_fd;
+            console_setup(setup);
+            write_text("held in the console");
+            FILE* stream = std::fopen(stream_path, "w");
+            std::fputs("held in a stream", stream);
+            end_process(7);
+        },
+        testing::ExitedWithCode(7), "");
+    auto contents = [](const char* path) {
+        std::string text;
+        if (FILE* f = std::fopen(path, "r")) {
+            char buffer[256];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+            std::fclose(f);
+        }
+        return text;
+    };
+    EXPECT_EQ(contents(console_path), "held in the console\n");
+    EXPECT_EQ(contents(stream_path), "held in a stream");
+    close(console_fd);
+    unlink(console_path);
+    unlink(stream_path);
 }

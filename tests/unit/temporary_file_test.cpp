@@ -1,12 +1,13 @@
 // The temporary file of a save: created only where nothing is, renamed
 // into place, and removed by the signal handler's call.
+#include "platform/files/temporary_file.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 
-#include "platform/files/temporary_file.h"
 #include "support/temp_dir.h"
 
 TEST(TemporaryFile, CreatedRenamedOrRemoved) {

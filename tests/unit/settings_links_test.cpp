@@ -1,6 +1,8 @@
 // The settings file's links: the protection rule of folders that are
 // sticky and writable by all, and a planted link neither read nor written
 // through.
+#include "platform/files/settings_links.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "platform/files/files.h"
-#include "platform/files/settings_links.h"
 #include "support/temp_dir.h"
 
 namespace {

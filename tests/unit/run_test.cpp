@@ -1,8 +1,9 @@
 // The command line: switch letters and the completion of path arguments.
+#include "listing/run.h"
+
 #include <gtest/gtest.h>
 
 #include "config/settings.h"
-#include "listing/run.h"
 #include "listing/state.h"
 
 namespace {

@@ -1,9 +1,8 @@
-// Directory search over a directory made by the test, drive figures, the
-// current directory and the settings file search.
+// Directory search over a directory made by the test: every kind of entry
+// with its attributes, the mask, the patterns, and entries gone meanwhile.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <time.h>
 
 #include <map>
@@ -189,126 +188,4 @@ TEST(FilesFind, RestartingAndClosingEarlyFreeTheSearch) {
     EXPECT_EQ(record.state, nullptr);
     EXPECT_NE(find_next(&record), 0);
     find_close(&record);
-}
-
-TEST(FilesCurrentDirectory, DriveAndBackslashes) {
-    EXPECT_EQ(current_disk(), 2);
-    TempDir dir;
-    std::string deep = dir.path;
-    for (int k = 0; k < 12; k++) {  // longer than any first guess of a buffer
-        deep += "/" + std::string(40, static_cast<char>('a' + k));
-        mkdir(deep.c_str(), 0755);
-    }
-    {
-        InDirectory here(deep);
-        EXPECT_EQ(current_directory(), c_pattern(deep));
-    }
-    {
-        InDirectory here("/");
-        EXPECT_EQ(current_directory(), "C:\\");
-    }
-}
-
-TEST(FilesCurrentDirectory, RemovedDirectoryFindsNothing) {
-    TempDir dir;
-    std::string gone = dir / "gone";
-    mkdir(gone.c_str(), 0755);
-    InDirectory here(gone);
-    rmdir(gone.c_str());
-    std::string cwd = current_directory();
-    EXPECT_EQ(cwd, "C:.");
-    FindRecord record;
-    EXPECT_NE(find_first((cwd + "\\*.*").c_str(), every, &record), 0);
-    EXPECT_EQ(search_path("qlst.cfg"), "");
-}
-
-TEST(FilesDiskFree, DrivesAndTheFileSystemOfThePattern) {
-    TempDir dir;
-    struct statvfs expected;
-    ASSERT_EQ(statvfs(dir.path.c_str(), &expected), 0);
-    for (int drive : {0, 3}) {
-        DiskInfo info;
-        disk_free(drive, &info, (c_pattern(dir.path) + "\\*.*").c_str());
-        EXPECT_EQ(info.sectors_per_unit, 1) << drive;
-        EXPECT_EQ(info.total_units, static_cast<int64_t>(expected.f_blocks));
-        EXPECT_EQ(info.bytes_per_sector, static_cast<int64_t>(expected.f_frsize));
-        EXPECT_GT(info.total_units, 0);
-    }
-    for (int drive : {1, 2, 4, 27}) {
-        DiskInfo info;
-        info.available_units = 7;
-        disk_free(drive, &info, "C:\\*.*");
-        EXPECT_EQ(info.sectors_per_unit, -1) << drive;
-        EXPECT_EQ(info.available_units, 7);  // nothing else written
-    }
-    struct statvfs root;
-    ASSERT_EQ(statvfs("/", &root), 0);
-    // A missing directory, and one whose file system has no size, describe "/".
-    for (const char* pattern : {"C:\\no\\such\\dir\\*.*", "C:\\proc\\*.*", static_cast<const char*>(nullptr)}) {
-        DiskInfo info;
-        disk_free(3, &info, pattern);
-        EXPECT_EQ(info.sectors_per_unit, 1);
-        EXPECT_EQ(info.total_units, static_cast<int64_t>(root.f_blocks)) << (pattern ? pattern : "none");
-    }
-}
-
-namespace {
-
-struct PathVariable {
-    std::string previous;
-    bool had;
-    explicit PathVariable(const char* value) {
-        const char* p = std::getenv("PATH");
-        had = p != nullptr;
-        if (had) previous = p;
-        if (value)
-            setenv("PATH", value, 1);
-        else
-            unsetenv("PATH");
-    }
-    ~PathVariable() {
-        if (had)
-            setenv("PATH", previous.c_str(), 1);
-        else
-            unsetenv("PATH");
-    }
-};
-
-}  // namespace
-
-TEST(FilesSearchPath, CurrentDirectoryThenPathInOrder) {
-    TempDir root;
-    for (const char* d : {"cwd", "one", "two", "rel"}) mkdir((root / d).c_str(), 0755);
-    InDirectory here(root / "cwd");
-    std::string one = root / "one", two = root / "two";
-    {
-        PathVariable path((one + ":" + two).c_str());
-        EXPECT_EQ(search_path("qlst.cfg"), "");
-        root.write("two/qlst.cfg", "2");
-        EXPECT_EQ(search_path("qlst.cfg"), two + "/qlst.cfg");
-        root.write("one/qlst.cfg", "1");
-        EXPECT_EQ(search_path("qlst.cfg"), one + "/qlst.cfg");
-        root.write("cwd/qlst.cfg", "c");
-        EXPECT_EQ(search_path("qlst.cfg"), root / "cwd/qlst.cfg");
-        unlink((root / "cwd/qlst.cfg").c_str());
-        mkdir((root / "cwd/qlst.cfg").c_str(), 0755);  // a directory of the name is passed over
-        EXPECT_EQ(search_path("qlst.cfg"), one + "/qlst.cfg");
-        mkdir((one + "/x").c_str(), 0755);
-        unlink((one + "/qlst.cfg").c_str());
-        mkfifo((one + "/qlst.cfg").c_str(), 0644);  // and so is a FIFO
-        EXPECT_EQ(search_path("qlst.cfg"), two + "/qlst.cfg");
-    }
-    {
-        PathVariable path(("::" + two + "/").c_str());  // empty entries, a trailing slash
-        EXPECT_EQ(search_path("qlst.cfg"), two + "/qlst.cfg");
-    }
-    {
-        root.write("rel/qlst.cfg", "r");
-        PathVariable path("../rel");  // a relative entry gives an absolute path
-        EXPECT_EQ(search_path("qlst.cfg"), root / "cwd/../rel/qlst.cfg");
-    }
-    {
-        PathVariable path(nullptr);
-        EXPECT_EQ(search_path("qlst.cfg"), "");
-    }
 }

@@ -1,6 +1,8 @@
 // Paths longer than the system takes: directories opened a few components
 // at a time, or relative to the current directory when the path lies
 // inside it; the listing and the settings file at such a depth.
+#include "platform/files/path_at.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "platform/files/files.h"
-#include "platform/files/path_at.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // Key reading from a real pseudo-terminal: raw mode, the wait after a lone
 // Esc, sequences split across reads, the end of the terminal, and the
 // redraw after a continue.
+#include "platform/console/terminal.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,7 +15,6 @@
 #include <thread>
 
 #include "platform/console/console.h"
-#include "platform/console/terminal.h"
 #include "platform/console/test_seam.h"
 
 namespace {

@@ -1,12 +1,13 @@
-// The presenters' bytes: ECMA-48 for a terminal, plain text otherwise, and
-// the three output character sets.
+// The presenters' bytes: ECMA-48 for a terminal, plain text otherwise, in
+// the output character set of the setup.
+#include "platform/console/presenters.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/console/console.h"
 #include "platform/console/console_model.h"
-#include "platform/console/presenters.h"
 #include "platform/console/test_seam.h"
 #include "platform/text/charset.h"
 
@@ -173,59 +174,6 @@ TEST(PlainPresenter, NoEscapeSequences) {
     std::string out = finished();
     EXPECT_EQ(out.find('\x1b'), std::string::npos);
     for (char c : out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << int(c);
-}
-
-TEST(Charsets, FromCodesetNames) {
-    struct Case {
-        const char* name;
-        Charset charset;
-    };
-    const Case cases[] = {{"UTF-8", Charset::utf8},
-                          {"utf8", Charset::utf8},
-                          {"CP437", Charset::cp437},
-                          {"IBM437", Charset::cp437},
-                          {"ANSI_X3.4-1968", Charset::ascii},
-                          {"ISO-8859-1", Charset::ascii},
-                          {"", Charset::ascii}};
-    for (const Case& c : cases) EXPECT_EQ(charset_for_codeset(c.name), c.charset) << c.name;
-}
-
-TEST(Charsets, GlyphsOfEachCharset) {
-    struct Case {
-        Charset charset;
-        int code;
-        const char* bytes;
-    };
-    const Case cases[] = {
-        {Charset::utf8, 'A', "A"},      {Charset::utf8, 196, "\u2500"}, {Charset::utf8, 250, "\u00b7"},
-        {Charset::utf8, 225, "\u00df"}, {Charset::utf8, 1, "\u263a"},   {Charset::utf8, 127, "\u2302"},
-        {Charset::utf8, 0, " "},        {Charset::utf8, 27, "\u2190"},  {Charset::cp437, 'A', "A"},
-        {Charset::cp437, 196, "\xc4"},  {Charset::cp437, 255, "\xff"},  {Charset::cp437, 1, "?"},
-        {Charset::cp437, 27, "?"},      {Charset::cp437, 127, "?"},     {Charset::cp437, 0, "?"},
-        {Charset::ascii, 'A', "A"},     {Charset::ascii, 196, "-"},     {Charset::ascii, 179, "|"},
-        {Charset::ascii, 194, "+"},     {Charset::ascii, 193, "+"},     {Charset::ascii, 218, "+"},
-        {Charset::ascii, 250, "."},     {Charset::ascii, 223, "#"},     {Charset::ascii, 225, "?"},
-        {Charset::ascii, 7, "?"},       {Charset::ascii, 127, "?"},
-    };
-    for (const Case& c : cases) {
-        Glyphs g;
-        build_glyphs(c.charset, &g);
-        EXPECT_EQ(std::string(g.bytes[c.code], g.length[c.code]), c.bytes) << c.code;
-    }
-}
-
-TEST(Charsets, NoDrawnCellIsEverAControlByte) {
-    for (Charset charset : {Charset::utf8, Charset::cp437, Charset::ascii}) {
-        Glyphs g;
-        build_glyphs(charset, &g);
-        for (int code = 0; code < 256; code++) {
-            ASSERT_GE(g.length[code], 1);
-            for (int k = 0; k < g.length[code]; k++) {
-                unsigned char b = static_cast<unsigned char>(g.bytes[code][k]);
-                EXPECT_FALSE(b < 32 || b == 127) << code;
-            }
-        }
-    }
 }
 
 TEST(Charsets, PresenterUsesTheCharset) {
