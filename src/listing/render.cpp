@@ -1,8 +1,9 @@
-// The column renderers: the frame lines, one row per row of columns with each
+// The column renderer: the frame lines, one row per row of columns with each
 // entry's texts in their colours (made from the entry as its cell is
 // drawn), the separators and fillers, the pause prompt after each
-// screenful, and the freeing of every entry once drawn. One implementation
-// serves all four column counts.
+// screenful, and the freeing of every entry once drawn; or "No files
+// found." when there is none. One implementation serves all four column
+// counts.
 #include "listing/render.h"
 
 #include <cstring>
