@@ -115,7 +115,9 @@ void apply_path_argument(const char* text) {
         return;
     }
     if (has_drive(file_spec)) {
-        drive = ascii_upper(file_spec[0]) - 'A';
+        // The byte taken as unsigned, so a byte of 128 and up is a drive
+        // above Z, never a negative one.
+        drive = static_cast<unsigned char>(ascii_upper(file_spec[0])) - 'A';
     } else {
         drive = current_disk();
     }

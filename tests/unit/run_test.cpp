@@ -39,6 +39,7 @@ TEST(PathArgument, CompletionTable) {
         {"b:", "b:*.*", 1},
         {"1:", "1:*.*", '1' - 'A'},
         {"[:", "[:*.*", 26},
+        {"\x95:", "\x95:*.*", 0x95 - 'A'},  // a byte of 128 and up: a drive above Z
         {"x\\", "x\\*.*", 2},
         // A colon after the first two characters is part of a name.
         {"notes:v2.txt", "notes:v2.txt", 2},
