@@ -3,7 +3,7 @@
 #include "config/extension_screen.h"
 
 #include "config/settings.h"
-#include "platform/ascii.h"
+#include "platform/text/ascii.h"
 
 namespace {
 

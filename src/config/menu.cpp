@@ -9,7 +9,7 @@
 #include "config/extension_screen.h"
 #include "config/screen.h"
 #include "config/settings.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace {
 

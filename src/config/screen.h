@@ -2,8 +2,8 @@
 // title, the fixed colours, the colour steps, the entry field that survives
 // a redraw, and the loop of a screen of items with one highlighted.
 #pragma once
-#include "platform/console.h"
-#include "platform/key_codes.h"
+#include "platform/console/console.h"
+#include "platform/keyboard/key_codes.h"
 
 // The screens' fixed colours.
 inline constexpr ColourPair highlight_colours = {colours::white, colours::blue};

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 Config config;
 
@@ -128,7 +128,7 @@ void apply_default_settings() {
     config.commas = 1;
     config.clear_screen = 0;
     config.auto_columns = 1;
-    config.sort_method = 2;
+    config.sort_method = sort_by_extension;
     config.pause = 1;
     config.min_files_3 = 20;
     config.min_files_4 = 45;

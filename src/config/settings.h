@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 struct Config {
     int columns;

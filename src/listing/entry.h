@@ -20,22 +20,16 @@ struct Entry {
 
 using EntryList = Entry*;
 
-extern EntryList main_list;
-extern int32_t entry_count;
-extern float total_bytes;
-extern float allocated_bytes;
-
 // A node holding a copy of the entry and of its name (none: an empty name),
 // next none; freed by pop_head.
 Entry* new_entry_node(const Entry& entry);
-void insert_after(Entry* node, const Entry& entry);
-void insert_sorted(EntryList* list, const Entry& entry);
 void pop_head(EntryList* list);
-int compare_two_keys(const char* a1, const char* b1, const char* a2, const char* b2, int which);
 
-// Puts a chain built in discovery order into the order that insert_sorted
-// would have built for sort_method, ties included, in O(n log n).
-void sort_chain(EntryList* list, int method);
+// The order of two entries by two texts each, a to z taken as A to Z and
+// every byte as a signed 8-bit value: a1 against b1, then a2 against b2 when
+// which is sort_by_name, else the second pair first. Negative, 0 or
+// positive, as strcmp.
+int compare_two_keys(const char* a1, const char* b1, const char* a2, const char* b2, int which);
 
 // What the orders compare of one entry.
 struct SortItem {
@@ -43,6 +37,9 @@ struct SortItem {
     const char* ext;
     int64_t size;
 };
-// The indexes of count items, found in index order, in the order that
-// insert_sorted would have given them for the method, ties included.
+// The indexes of count items, found in index order, in the order of the
+// sort method: by name, the names and then the extensions compared, equal
+// ones last-found first; by extension the same with the extension first;
+// by size the smallest first, equal sizes in the order found; any other
+// method keeps the order found.
 std::vector<uint32_t> sorted_order(const SortItem* items, size_t count, int method);

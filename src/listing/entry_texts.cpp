@@ -10,7 +10,7 @@
 
 #include "config/settings.h"
 #include "listing/scan.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace {
 

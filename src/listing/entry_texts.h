@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "listing/entry.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 // "%6li" of the size up to 999998, "%5.2fM" of size / 1048576.0 from
 // 999999; out holds at least 24 characters.

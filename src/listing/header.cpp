@@ -11,10 +11,10 @@
 
 #include "config/screen.h"
 #include "config/settings.h"
-#include "listing/entry.h"
-#include "listing/run.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "listing/state.h"
+#include "platform/clock/clock.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
 
 namespace {
 

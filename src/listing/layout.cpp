@@ -1,13 +1,9 @@
 // Column layout: the number of columns (fixed or autodetected from the
-// entry count), the heads that point each column into the one chain, and
-// the hand-over to the renderer for that number of columns.
+// entry count) and the heads that point each column into the one chain.
 #include "listing/layout.h"
 
 #include "config/settings.h"
-#include "listing/render.h"
-#include "platform/console.h"
-
-EntryList column_list[6] = {};
+#include "listing/state.h"
 
 int auto_column_count(int entries, int min_files_3, int min_files_4, int min_files_6) {
     if (entries >= min_files_6) return 6;
@@ -34,20 +30,5 @@ void layout_columns() {
     for (int k = 1; k < c; k++) {
         for (int left = column_entry_count(entry_count, c, k - 1); left > 0 && node; left--) node = node->next;
         column_list[k] = node;
-    }
-}
-
-void draw_columns() {
-    if (entry_count == 0) {
-        set_colours(failure_colours);
-        write_text("\n\n\rNo files found.\n\r");
-        end_process(0);
-    }
-    switch (config.columns) {
-    case 2: render_2_columns(); break;
-    case 3: render_3_columns(); break;
-    case 4: render_4_columns(); break;
-    case 6: render_6_columns(); break;
-    default: break;
     }
 }

@@ -1,11 +1,9 @@
 // Column layout: the column count and the column heads into the chain.
 #pragma once
-#include "listing/entry.h"
 
-extern EntryList column_list[6];
-
+// Sets the column count (fixed, or autodetected from entry_count) and
+// points column_list into main_list for it.
 void layout_columns();
-void draw_columns();
 
 // The column count that autodetection picks for the entry count.
 int auto_column_count(int entries, int min_files_3, int min_files_4, int min_files_6);

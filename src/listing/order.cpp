@@ -1,8 +1,7 @@
-// The entry chain and its orders: node allocation, the insertion by
-// sort_method, the head removal, the key comparison and the chain sort that
-// gives the insertion's order in O(n log n). The sort orders small key
-// records in an array rather than linked nodes, so that it does not chase
-// links across the heap.
+// The entry chain and its orders: node allocation, the head removal, the
+// key comparison and the sorted order of the scan's records in O(n log n).
+// The sort orders small key records in an array rather than linked nodes,
+// so that it does not chase links across the heap.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -12,18 +11,11 @@
 
 #include "config/settings.h"
 #include "listing/entry.h"
-
-EntryList main_list = nullptr;
-int32_t entry_count = 0;
-float total_bytes = 0;
-float allocated_bytes = 0;
+#include "platform/text/ascii.h"
 
 namespace {
 
-int folded(char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return static_cast<signed char>(c);
-}
+int folded(char c) { return static_cast<signed char>(ascii_upper(c)); }
 
 // Character codes with a to z taken as A to Z, each byte a signed 8-bit value.
 int compare_text(const char* a, const char* b) {
@@ -32,16 +24,6 @@ int compare_text(const char* a, const char* b) {
         int y = folded(*b);
         if (x != y) return x - y;
         if (x == 0) return 0;
-    }
-}
-
-// Whether a new entry is placed in front of the node by the insertion.
-bool goes_before(const Entry& entry, const Entry& node, int method) {
-    switch (method) {
-    case 1: return compare_two_keys(entry.name, node.name, entry.ext, node.ext, 1) <= 0;
-    case 2: return compare_two_keys(entry.name, node.name, entry.ext, node.ext, 0) <= 0;
-    case 3: return node.size > entry.size;
-    default: return false;
     }
 }
 
@@ -75,8 +57,8 @@ uint64_t text_prefix(const char* primary, const char* secondary) {
 }
 
 uint64_t sort_key(const SortItem& item, int method) {
-    if (method == 3) return static_cast<uint64_t>(item.size) ^ (uint64_t{1} << 63);
-    if (method == 1) return text_prefix(item.name, item.ext);
+    if (method == sort_by_size) return static_cast<uint64_t>(item.size) ^ (uint64_t{1} << 63);
+    if (method == sort_by_name) return text_prefix(item.name, item.ext);
     return text_prefix(item.ext, item.name);
 }
 
@@ -126,26 +108,6 @@ Entry* new_entry_node(const Entry& entry) {
     return node;
 }
 
-void insert_after(Entry* node, const Entry& entry) {
-    if (!node) return;
-    Entry* added = new_entry_node(entry);
-    added->next = node->next;
-    node->next = added;
-}
-
-void insert_sorted(EntryList* list, const Entry& entry) {
-    int method = config.sort_method;
-    Entry* in_front = nullptr;
-    for (Entry* node = *list; node && !goes_before(entry, *node, method); node = node->next) in_front = node;
-    if (!in_front) {
-        Entry* added = new_entry_node(entry);
-        added->next = *list;
-        *list = added;
-    } else {
-        insert_after(in_front, entry);
-    }
-}
-
 void pop_head(EntryList* list) {
     Entry* node = *list;
     *list = node->next;
@@ -153,7 +115,7 @@ void pop_head(EntryList* list) {
 }
 
 int compare_two_keys(const char* a1, const char* b1, const char* a2, const char* b2, int which) {
-    if (which != 1) {
+    if (which != sort_by_name) {
         std::swap(a1, a2);
         std::swap(b1, b2);
     }
@@ -163,25 +125,24 @@ int compare_two_keys(const char* a1, const char* b1, const char* a2, const char*
 
 std::vector<uint32_t> sorted_order(const SortItem* items, size_t count, int method) {
     std::vector<uint32_t> order(count);
-    if (method < 1 || method > 3) {
+    if (method < sort_by_name || method > sort_by_size) {
         for (size_t k = 0; k < count; k++) order[k] = static_cast<uint32_t>(k);
         return order;
     }
     std::vector<SortKey> keys(count);
     for (size_t k = 0; k < count; k++) keys[k] = {sort_key(items[k], method), static_cast<uint32_t>(k)};
-    // The insertion puts a new entry in front of its equal names or
-    // extensions, so those come out last-found first: a stable sort of the
-    // reversed order. Behind equal sizes, so those keep discovery order.
-    if (method != 3) std::reverse(keys.begin(), keys.end());
+    // Equal names or extensions come out last-found first (the order of an
+    // insertion that puts a new entry in front of its equals): a stable
+    // sort of the reversed order. Equal sizes keep the order found.
+    if (method != sort_by_size) std::reverse(keys.begin(), keys.end());
     sort_by_key(keys);
     // Equal sizes are equal; equal text keys are told apart by the whole
     // texts, in a stable sort of each run of them.
-    if (method != 3) {
-        int which = method == 1 ? 1 : 0;
-        auto before = [items, which](const SortKey& a, const SortKey& b) {
+    if (method != sort_by_size) {
+        auto before = [items, method](const SortKey& a, const SortKey& b) {
             const SortItem& x = items[a.index];
             const SortItem& y = items[b.index];
-            return compare_two_keys(x.name, y.name, x.ext, y.ext, which) < 0;
+            return compare_two_keys(x.name, y.name, x.ext, y.ext, method) < 0;
         };
         for (size_t start = 0; start < count;) {
             size_t end = start + 1;
@@ -194,19 +155,4 @@ std::vector<uint32_t> sorted_order(const SortItem* items, size_t count, int meth
     }
     for (size_t k = 0; k < count; k++) order[k] = keys[k].index;
     return order;
-}
-
-void sort_chain(EntryList* list, int method) {
-    if (method < 1 || method > 3) return;
-    std::vector<Entry*> nodes;
-    std::vector<SortItem> items;
-    for (Entry* node = *list; node; node = node->next) {
-        nodes.push_back(node);
-        items.push_back({node->name, node->ext, node->size});
-    }
-    if (nodes.size() < 2) return;
-    std::vector<uint32_t> order = sorted_order(items.data(), items.size(), method);
-    for (size_t k = 0; k + 1 < order.size(); k++) nodes[order[k]]->next = nodes[order[k + 1]];
-    nodes[order.back()]->next = nullptr;
-    *list = nodes[order.front()];
 }

@@ -1,8 +1,9 @@
-// The column renderers: the frame lines, one row per row of columns with each
+// The column renderer: the frame lines, one row per row of columns with each
 // entry's texts in their colours (made from the entry as its cell is
 // drawn), the separators and fillers, the pause prompt after each
-// screenful, and the freeing of every entry once drawn. One implementation
-// serves all four column counts.
+// screenful, and the freeing of every entry once drawn; or "No files
+// found." when there is none. One implementation serves all four column
+// counts.
 #include "listing/render.h"
 
 #include <cstring>
@@ -10,9 +11,8 @@
 #include "config/settings.h"
 #include "listing/entry.h"
 #include "listing/entry_texts.h"
-#include "listing/layout.h"
-#include "listing/run.h"
-#include "platform/console.h"
+#include "listing/state.h"
+#include "platform/console/console.h"
 
 namespace {
 
@@ -169,8 +169,11 @@ void pause_for_key() {
     get_char();
 }
 
+}  // namespace
+
 void render_columns(int columns) {
     int width = cell_width(columns);
+    if (width == 0) return;
     write_frame(columns, true);
     Entry* current = column_list[0];
     int32_t i = 0;
@@ -216,14 +219,16 @@ void render_columns(int columns) {
     write_frame(columns, false);
 }
 
-}  // namespace
-
 bool page_full(long used, long row_rows, int rows_of_screen, bool first_page) {
     long limit = first_page ? rows_of_screen - 1 : rows_of_screen - 6;
     return used + row_rows > limit;
 }
 
-void render_2_columns() { render_columns(2); }
-void render_3_columns() { render_columns(3); }
-void render_4_columns() { render_columns(4); }
-void render_6_columns() { render_columns(6); }
+void draw_columns() {
+    if (entry_count == 0) {
+        set_colours(failure_colours);
+        write_text("\n\n\rNo files found.\n\r");
+        end_process(0);
+    }
+    render_columns(config.columns);
+}

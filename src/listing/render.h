@@ -1,10 +1,13 @@
-// The column renderers with their frame lines, fillers and paging.
+// The column renderer with its frame lines, fillers and paging.
 #pragma once
 
-void render_2_columns();
-void render_3_columns();
-void render_4_columns();
-void render_6_columns();
+// The columns as layout_columns set them up, or "No files found." and the
+// end of the process when there are no entries.
+void draw_columns();
+
+// The entries from column_list in 2, 3, 4 or 6 columns (any other count
+// draws nothing), each entry freed once drawn.
+void render_columns(int columns);
 
 // Whether the listing pauses after a complete row, counted in screen rows
 // (a row wider than the screen takes several): used rows of the page so

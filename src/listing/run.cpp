@@ -11,19 +11,13 @@
 #include "config/settings.h"
 #include "listing/header.h"
 #include "listing/layout.h"
+#include "listing/render.h"
 #include "listing/scan.h"
-#include "platform/ascii.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/memory.h"
-
-int drive = no_drive;
-std::string file_spec;
-int32_t sector_size = 0;
-uint64_t drive_total_bytes = 0;
-uint64_t drive_free_bytes = 0;
-int screen_rows = 0;
-long rows_before_listing = 0;
+#include "listing/state.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
+#include "platform/process/memory.h"
+#include "platform/text/ascii.h"
 
 namespace {
 
@@ -95,15 +89,15 @@ void apply_switches(const char* text) {
         case 'K':
         case 'k': run_configuration();
         case 'N':
-        case 'n': config.sort_method = 1; break;
+        case 'n': config.sort_method = sort_by_name; break;
         case 'P':
         case 'p': toggle_flag(&config.pause); break;
         case 'S':
-        case 's': config.sort_method = 0; break;
+        case 's': config.sort_method = sort_none; break;
         case 'X':
-        case 'x': config.sort_method = 2; break;
+        case 'x': config.sort_method = sort_by_extension; break;
         case 'Z':
-        case 'z': config.sort_method = 3; break;
+        case 'z': config.sort_method = sort_by_size; break;
         default: fail("\n\rInvalid switch, so there.\n\r");
         }
     }
@@ -121,7 +115,9 @@ void apply_path_argument(const char* text) {
         return;
     }
     if (has_drive(file_spec)) {
-        drive = static_cast<unsigned char>(ascii_upper(file_spec[0])) - 'A';  // a byte of 128 and up: no drive
+        // The byte taken as unsigned, so a byte of 128 and up is a drive
+        // above Z, never a negative one.
+        drive = static_cast<unsigned char>(ascii_upper(file_spec[0])) - 'A';
     } else {
         drive = current_disk();
     }

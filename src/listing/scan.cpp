@@ -13,9 +13,9 @@
 
 #include "config/settings.h"
 #include "listing/entry_texts.h"
-#include "listing/run.h"
-#include "platform/ascii.h"
-#include "platform/files.h"
+#include "listing/state.h"
+#include "platform/files/files.h"
+#include "platform/text/ascii.h"
 
 namespace {
 
@@ -75,22 +75,6 @@ size_t split_found_name(const char* found, char* ext) {
     return static_cast<size_t>(dot - 1 - found);
 }
 
-// Every field of the entry of a match but its name, which the caller
-// places; returns the length of the name part. An ordinary file's
-// extension text is filled with blanks by the lookup of its colour.
-size_t fill_fields(const FindRecord& record, Entry* entry) {
-    size_t name_length = split_found_name(record.name, entry->ext);
-    if (takes_extension_colour(record.attributes)) extension_colour(entry->ext);
-    entry->next = nullptr;
-    entry->name = nullptr;
-    entry->size = record.size;
-    entry->date = record.date;
-    entry->time = record.time;
-    entry->name_length = static_cast<uint16_t>(name_length);
-    entry->attributes = static_cast<uint8_t>(record.attributes);
-    return name_length;
-}
-
 bool same_extension(const char* ext, const char* table_text) {
     for (size_t k = 0; k < 4; k++) {
         if (ascii_upper(ext[k]) != ascii_upper(table_text[k])) return false;
@@ -119,11 +103,17 @@ uint64_t allocated_size(int64_t size, int32_t sector) {
     return bytes % unit == 0 ? bytes : (bytes / unit + 1) * unit;
 }
 
-void make_entry(const FindRecord& record, Entry* entry, char* name) {
-    size_t name_length = fill_fields(record, entry);
-    std::memcpy(name, record.name, name_length);
-    name[name_length] = '\0';
-    entry->name = name;
+size_t fill_entry(const FindRecord& record, Entry* entry) {
+    size_t name_length = split_found_name(record.name, entry->ext);
+    if (takes_extension_colour(record.attributes)) extension_colour(entry->ext);
+    entry->next = nullptr;
+    entry->name = nullptr;
+    entry->size = record.size;
+    entry->date = record.date;
+    entry->time = record.time;
+    entry->name_length = static_cast<uint16_t>(name_length);
+    entry->attributes = static_cast<uint8_t>(record.attributes);
+    return name_length;
 }
 
 void begin_scan() {
@@ -135,7 +125,7 @@ void add_match(const FindRecord& record) {
     total_bytes += static_cast<float>(record.size);
     allocated_bytes += static_cast<float>(allocated_size(record.size, sector_size));
     Entry fields;
-    size_t name_length = fill_fields(record, &fields);
+    size_t name_length = fill_entry(record, &fields);
     if (name_length == 0) return;
     fields.name = store_name(record.name, name_length);
     *new_record() = fields;

@@ -1,19 +1,21 @@
 // The directory scan: one Entry per match, the counts and the byte totals.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "listing/entry.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 struct FindRecord;
 
 void scan_directory();
 ColourPair extension_colour(char* ext);
 
-// Fills the entry of one match, its name part into name (256 bytes), to
-// which the entry then points; the name part is empty for ".", ".." and a
-// name whose only dot is first.
-void make_entry(const FindRecord& record, Entry* entry, char* name);
+// Fills every field of the entry of one match but its name (left null) and
+// returns the length of the name part, the found name up to its last dot:
+// 0 for ".", ".." and a name whose only dot is first. An ordinary file's
+// extension text is filled with blanks by the lookup of its colour.
+size_t fill_entry(const FindRecord& record, Entry* entry);
 
 // The size rounded up to whole sectors (a size of whole sectors as it is).
 uint64_t allocated_size(int64_t size, int32_t sector);

@@ -13,8 +13,9 @@
 #include "config/settings.h"
 #include "fuzz_support.h"
 #include "listing/run.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "listing/state.h"
+#include "platform/console/console.h"
+#include "platform/files/files.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/console.h"
-#include "platform/console_model.h"
-#include "platform/utf8.h"
+#include "platform/console/console.h"
+#include "platform/console/console_model.h"
+#include "platform/text/utf8.h"
 
 namespace {
 
@@ -185,7 +185,7 @@ std::string run(const uint8_t* data, size_t size, bool one_by_one) {
     check_model(shadow);
     auto write = [&](const std::string& text) {
         if (one_by_one) {
-            console_model_write_each(text.data(), text.size());
+            for (char c : text) console_model_put(static_cast<unsigned char>(c));
         } else {
             write_text(text.c_str());
         }

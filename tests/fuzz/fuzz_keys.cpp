@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/console.h"
-#include "platform/console_model.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
+#include "platform/console/console.h"
+#include "platform/console/console_model.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/test_seam.h"
 
 namespace {
 

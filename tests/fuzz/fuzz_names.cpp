@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/files.h"
-#include "platform/name_match.h"
-#include "platform/names.h"
-#include "platform/utf8.h"
+#include "platform/files/files.h"
+#include "platform/files/names.h"
+#include "platform/text/utf8.h"
 
 namespace {
 

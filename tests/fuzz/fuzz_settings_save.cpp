@@ -17,8 +17,9 @@
 
 #include "config/settings.h"
 #include "fuzz_support.h"
-#include "platform/files.h"
-#include "platform/path_at.h"
+#include "platform/files/files.h"
+#include "platform/files/path_at.h"
+#include "platform/files/test_seam.h"
 #include "settings_fuzz.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/console_setup.h"
+#include "platform/console/test_seam.h"
 
 // A broken invariant: says which and aborts, which libFuzzer records.
 #define FUZZ_CHECK(condition)                                                                  \

@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 #include "listing/run.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/files/test_seam.h"
 
 int main(int argc, char** argv) {
     const char* figures = std::getenv("QLST_FAKE_DISK");

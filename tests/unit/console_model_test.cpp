@@ -1,12 +1,18 @@
-// The console model: output rules, colour arithmetic, cursor moves and
-// formatted output.
-#include "platform/console_model.h"
+// The console model: output rules, colour arithmetic, cursor moves,
+// formatted output, and runs of characters against one at a time.
+#include "platform/console/console_model.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
+#include "platform/console/output.h"
+#include "platform/console/presenters.h"
+#include "platform/text/charset.h"
+#include "support/console_rows.h"
 
 namespace {
 
@@ -186,4 +192,79 @@ TEST(ConsoleModel, SizeIsBoundedWhateverTheTerminalReports) {
     console_model_reset(0, -5, nullptr);
     EXPECT_EQ(console.width, 1);
     EXPECT_EQ(query_screen(), 1);
+}
+
+namespace {
+
+struct Written {
+    std::string bytes;
+    std::vector<Cell> cells;
+    int column;
+    int row;
+};
+
+// Writes the pieces through the model into a real presenter, by runs or
+// one character at a time, and takes what came of it.
+Written write_through(bool terminal, int width, int height, const std::vector<std::string>& pieces, bool by_runs) {
+    Glyphs glyphs;
+    build_glyphs(Charset::utf8, &glyphs);
+    Output out;
+    out.fd = -1;
+    TerminalPresenter terminal_presenter(&out, &glyphs, true);
+    PlainPresenter plain_presenter(&out, &glyphs, width);
+    Presenter* presenter = terminal ? static_cast<Presenter*>(&terminal_presenter) : &plain_presenter;
+    console_model_reset(width, height, presenter);
+    for (size_t k = 0; k < pieces.size(); k++) {
+        console.attr = static_cast<unsigned char>(k * 37);
+        if (k % 7 == 3)
+            console_model_move(1 + static_cast<int>(k % static_cast<size_t>(width)),
+                               1 + static_cast<int>(k % static_cast<size_t>(height)));
+        if (by_runs) {
+            console_model_write(pieces[k].data(), pieces[k].size());
+        } else {
+            for (char c : pieces[k]) console_model_put(static_cast<unsigned char>(c));
+        }
+    }
+    presenter->finish(console.column);
+    Written written{out.data, {}, console.column, console.row};
+    for (int row = 1; row <= height; row++) {
+        for (int column = 1; column <= width; column++) written.cells.push_back(console_cell(column, row));
+    }
+    console_model_reset(80, 25, nullptr);
+    return written;
+}
+
+}  // namespace
+
+TEST(ConsoleModel, RunsInTheConsoleModelAreCharactersOneByOne) {
+    std::mt19937 random(11);
+    const char alphabet_bytes[] = "abc XYZ\xC4\xB3\xFA\x01\x1b\x07\x08\n\r";  // and the zero at its end
+    const std::string alphabet(alphabet_bytes, sizeof alphabet_bytes);
+    for (bool terminal : {true, false}) {
+        for (int width : {1, 2, 5, 12, 80}) {
+            std::vector<std::string> pieces = {"",
+                                               "x",
+                                               std::string(static_cast<size_t>(width) - 1, 'a'),
+                                               std::string(static_cast<size_t>(width), 'b'),
+                                               std::string(static_cast<size_t>(width) + 1, 'c'),
+                                               "\n\r",
+                                               "ab\bcd\rq\x07z"};
+            for (int k = 0; k < 300; k++) {
+                std::string piece;
+                size_t length = random() % (3 * static_cast<size_t>(width) + 2);
+                for (size_t n = 0; n < length; n++) piece += alphabet[random() % (k % 3 == 0 ? 7 : alphabet.size())];
+                pieces.push_back(piece);
+            }
+            Written runs = write_through(terminal, width, 4, pieces, true);
+            Written each = write_through(terminal, width, 4, pieces, false);
+            EXPECT_EQ(runs.bytes, each.bytes) << (terminal ? "terminal" : "plain") << " width " << width;
+            ASSERT_EQ(runs.cells.size(), each.cells.size());
+            for (size_t k = 0; k < runs.cells.size(); k++) {
+                EXPECT_EQ(runs.cells[k].ch, each.cells[k].ch) << "cell " << k;
+                EXPECT_EQ(runs.cells[k].attr, each.cells[k].attr) << "cell " << k;
+            }
+            EXPECT_EQ(runs.column, each.column);
+            EXPECT_EQ(runs.row, each.row);
+        }
+    }
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "listing/entry.h"
-#include "listing/run.h"
-#include "platform/console_model.h"
+#include "listing/state.h"
+#include "platform/console/console_model.h"
+#include "support/console_rows.h"
 
 TEST(HeaderTime, TwelveHourClock) {
     struct Case {

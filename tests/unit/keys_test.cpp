@@ -1,10 +1,10 @@
 // Decoding of terminal input into PC key codes.
-#include "platform/keys.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/keyboard/keyboard.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include "config/settings.h"
 #include "listing/entry.h"
+#include "listing/render.h"
+#include "listing/state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // An allocation that cannot be satisfied ends in the handler given, not in
 // an exception that would itself need memory.
-#include "platform/memory.h"
+#include "platform/process/memory.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,9 @@
 
 #include <climits>
 
-#include "platform/console.h"
-#include "platform/console_model.h"
+#include "platform/console/console.h"
+#include "platform/console/console_model.h"
+#include "support/console_rows.h"
 
 TEST(ConfigMenu, ColumnsStepThroughTwoThreeFourSix) {
     struct Case {

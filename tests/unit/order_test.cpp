@@ -1,7 +1,8 @@
-// Key comparison, the insertion order of each sort method, and the chain
-// sort checked against the insertion on generated data.
+// Key comparison, the insertion order of each sort method, and the sorted
+// order checked against the insertion on generated data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -11,6 +12,7 @@
 
 #include "config/settings.h"
 #include "listing/entry.h"
+#include "support/entries.h"
 
 namespace {
 
@@ -47,16 +49,14 @@ std::vector<std::string> by_insertion(const std::vector<Entry>& entries, int met
     return out;
 }
 
-std::vector<std::string> by_chain_sort(const std::vector<Entry>& entries, int method) {
-    EntryList list = nullptr;
-    Entry** tail = &list;
-    for (const Entry& e : entries) {
-        *tail = new_entry_node(e);
-        tail = &(*tail)->next;
+std::vector<std::string> by_sorted_order(const std::vector<Entry>& entries, int method) {
+    std::vector<SortItem> items;
+    for (const Entry& e : entries) items.push_back({e.name, e.ext, e.size});
+    std::vector<std::string> out;
+    for (uint32_t index : sorted_order(items.data(), items.size(), method)) {
+        const Entry& e = entries[index];
+        out.push_back(std::to_string(e.date << 16 | e.time));
     }
-    sort_chain(&list, method);
-    std::vector<std::string> out = tags(list);
-    free_chain(&list);
     return out;
 }
 
@@ -121,7 +121,7 @@ TEST(Order, InsertionPlacesByMethod) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(by_insertion(c.found, c.method), c.expected) << "method " << c.method;
-        EXPECT_EQ(by_chain_sort(c.found, c.method), c.expected) << "method " << c.method;
+        EXPECT_EQ(by_sorted_order(c.found, c.method), c.expected) << "method " << c.method;
     }
 }
 
@@ -134,7 +134,7 @@ TEST(Order, InsertAfterNoneStoresNothing) {
     free_chain(&list);
 }
 
-TEST(Order, ChainSortEqualsInsertionOnGeneratedData) {
+TEST(Order, SortedOrderEqualsInsertionOnGeneratedData) {
     const char alphabet[] = "aAbBzZ_ 1~\x80\x82\xE1\xFF.";
     const char* const exts[] = {"", "C", "c", "C  ", "   ", "TXT", "txt", "Tx", "\202A", "EXE", "_"};
     std::mt19937 random(12345);
@@ -155,8 +155,49 @@ TEST(Order, ChainSortEqualsInsertionOnGeneratedData) {
             entries.push_back(make(name, exts[random() % std::size(exts)], size, k));
         }
         for (int method : {0, 1, 2, 3, 7, -98}) {
-            EXPECT_EQ(by_chain_sort(entries, method), by_insertion(entries, method))
+            EXPECT_EQ(by_sorted_order(entries, method), by_insertion(entries, method))
                 << "count " << count << " method " << method;
+        }
+    }
+}
+
+TEST(Order, SortByKeyBytesIsTheStableSortOfTheComparison) {
+    std::mt19937 random(5);
+    const char letters[] = "aAbBzZ_ 1~\x80\xE1.";
+    const char* const exts[] = {"", "C", "c", "TXT", "txt", "Tx", "\202A", "EXE", "   "};
+    std::vector<std::string> names;
+    std::vector<const char*> ext_of;
+    std::vector<int64_t> sizes;
+    for (int k = 0; k < 30000; k++) {
+        std::string name;
+        if (k > 0 && random() % 4 == 0) {
+            name = names[random() % names.size()];  // equal, or equal but for letter case
+            for (char& c : name)
+                if (random() % 2 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        } else {
+            if (random() % 3 == 0) name = std::string("sharedprefix").substr(0, 4 + random() % 9);
+            for (unsigned n = 1 + random() % 5; n > 0; n--) name += letters[random() % (sizeof letters - 1)];
+        }
+        names.push_back(name);
+        ext_of.push_back(exts[random() % std::size(exts)]);
+        int64_t size = static_cast<int64_t>(random() % 50) - 5;
+        if (random() % 8 == 0) size = static_cast<int64_t>(random()) << (random() % 32);
+        sizes.push_back(size);
+    }
+    std::vector<SortItem> items;
+    for (size_t k = 0; k < names.size(); k++) items.push_back({names[k].c_str(), ext_of[k], sizes[k]});
+    for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{40}, size_t{1000}, items.size()}) {
+        for (int method : {1, 2, 3}) {
+            // The order by the comparison alone: text orders put later finds
+            // first among equals, sizes keep the order found.
+            std::vector<uint32_t> expected(count);
+            for (size_t k = 0; k < count; k++) expected[k] = static_cast<uint32_t>(method == 3 ? k : count - 1 - k);
+            std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
+                if (method == 3) return items[a].size < items[b].size;
+                return compare_two_keys(items[a].name, items[b].name, items[a].ext, items[b].ext, method == 1 ? 1 : 0) <
+                       0;
+            });
+            EXPECT_EQ(sorted_order(items.data(), count, method), expected) << "count " << count << " method " << method;
         }
     }
 }

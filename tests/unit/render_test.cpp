@@ -13,9 +13,10 @@
 
 #include "config/settings.h"
 #include "listing/entry.h"
-#include "listing/layout.h"
-#include "platform/console_model.h"
-#include "platform/files.h"
+#include "listing/state.h"
+#include "platform/console/console_model.h"
+#include "platform/files/files.h"
+#include "support/console_rows.h"
 
 namespace {
 
@@ -145,15 +146,6 @@ class Render : public ::testing::Test {
     }
 };
 
-void render(int columns) {
-    switch (columns) {
-    case 2: render_2_columns(); break;
-    case 3: render_3_columns(); break;
-    case 4: render_4_columns(); break;
-    case 6: render_6_columns(); break;
-    }
-}
-
 const std::string top_lines[7] = {
     "",
     "",
@@ -193,7 +185,7 @@ TEST_F(Render, RowsSeparatorsFillersAndFrames) {
     for (const Case& c : cases) {
         SetUp();
         build(c.n, c.columns);
-        render(c.columns);
+        render_columns(c.columns);
         SCOPED_TRACE(std::to_string(c.n) + " in " + std::to_string(c.columns));
         EXPECT_EQ(console_row_text(1), padded(""));
         ASSERT_EQ(top_lines[c.columns].size(), 79u);
@@ -211,7 +203,7 @@ TEST_F(Render, EveryJunctionMeetsASeparator) {
     for (int columns : {2, 3, 4, 6}) {
         SetUp();
         build(columns, columns);
-        render(columns);
+        render_columns(columns);
         std::string top = console_row_text(2), line = console_row_text(3), bottom = console_row_text(4);
         for (int k = 0; k < 79; k++) {
             bool separator = line[k] == V[0];
@@ -223,7 +215,7 @@ TEST_F(Render, EveryJunctionMeetsASeparator) {
 
 TEST_F(Render, PartsInTheirColours) {
     build(2, 2);
-    render_2_columns();
+    render_columns(2);
     // Cell one of row 3: name, blank + size, blank + attributes, blank + date,
     // blank + time, then the separator; the frame in the border colour.
     struct Span {
@@ -245,7 +237,7 @@ TEST_F(Render, PartsInTheirColours) {
 
 TEST_F(Render, ThreeColumnBlankAndFillersInAttributeAndBorderColours) {
     build(1, 3);
-    render_3_columns();
+    render_columns(3);
     EXPECT_EQ(console_cell(25, 3).attr, attr(12, 0));  // the extra blank
     for (int col = 26; col <= 52; col++) EXPECT_EQ(console_cell(col, 3).attr, attr(1, 0)) << col;
 }
@@ -269,7 +261,7 @@ TEST_F(Render, NameFieldKeepsItsTwelveColumns) {
         shapes[0].name = c.name;
         shapes[0].ext = c.ext;
         build(1, 6, shapes);
-        render_6_columns();
+        render_columns(6);
         EXPECT_EQ(console_row_text(3).substr(0, 13), c.shown + V) << c.name << "." << c.ext;
     }
 }
@@ -280,7 +272,7 @@ TEST_F(Render, LongSizeTexts) {
     sizes[0].size = 104852358;   // 100.00M takes the blank in front of it
     sizes[1].size = 1048576000;  // 1000.00M keeps its blank and pushes the row
     build(2, 4, sizes);
-    render_4_columns();
+    render_columns(4);
     EXPECT_EQ(console_row_text(3), padded("E        TXT100.00M" + sep + "E        TXT 1000.00M" + sep + filler19));
     EXPECT_EQ(console_cell(13, 3).attr, attr(7, 1));
 }
@@ -294,7 +286,7 @@ TEST_F(Render, RowsAsWideAsTheScreenLeaveNoEmptyRow) {
         SetUp();
         console_model_reset(width, 60, nullptr);
         build(2 * columns, columns);
-        render(columns);
+        render_columns(columns);
         SCOPED_TRACE(std::to_string(columns) + " columns");
         EXPECT_EQ(console_row_text(2).substr(0, 4), OPEN);
         EXPECT_EQ(console_row_text(3).substr(0, 2), "E1");

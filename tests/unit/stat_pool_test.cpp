@@ -3,7 +3,7 @@
 // in every order, around the threshold and beyond it, with entries that
 // vanish between the read and the look, entries that cannot be followed
 // and dangling links; the thread count; no thread left after a search.
-#include "platform/stat_pool.h"
+#include "platform/files/stat_pool.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,15 +16,17 @@
 #include <string>
 
 #include "config/settings.h"
-#include "files_temp_dir.h"
 #include "listing/entry.h"
 #include "listing/header.h"
 #include "listing/layout.h"
-#include "listing/run.h"
+#include "listing/render.h"
 #include "listing/scan.h"
-#include "platform/console.h"
-#include "platform/console_setup.h"
-#include "platform/files.h"
+#include "listing/state.h"
+#include "platform/console/console.h"
+#include "platform/console/test_seam.h"
+#include "platform/files/files.h"
+#include "platform/files/test_seam.h"
+#include "support/temp_dir.h"
 
 namespace {
 

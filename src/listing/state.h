@@ -1,0 +1,38 @@
+// The listing's process-wide state, set by the run's steps in their order:
+// what is listed (the drive and the pattern), the drive's figures, the
+// screen's height, the entries found with their count and byte totals, and
+// the column heads into them. Defined in listing/state.cpp.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "listing/entry.h"
+
+// The drive before a path argument or the current directory chose one.
+inline constexpr int no_drive = -1000;
+
+// What the run lists: the drive (0 for A) and the search pattern.
+extern int drive;
+extern std::string file_spec;
+
+// The drive's figures, read once before the scan.
+extern int32_t sector_size;
+extern uint64_t drive_total_bytes;
+extern uint64_t drive_free_bytes;
+
+// The screen's height in rows when the run began.
+extern int screen_rows;
+// rows_advanced() when the listing's output began (the header): its first
+// page is counted from there.
+extern long rows_before_listing;
+
+// The scan's results: the entries in display order, how many are listed,
+// and the bytes of every match (listed or not) as found and as allocated.
+extern EntryList main_list;
+extern int32_t entry_count;
+extern float total_bytes;
+extern float allocated_bytes;
+
+// The first entry of each column in main_list, set by the layout; the
+// renderer frees each entry once drawn and moves the heads on.
+extern EntryList column_list[6];

@@ -1,0 +1,279 @@
+// Console services: the operations the listing and the configuration
+// screens call, over the console model, a presenter and the keyboard; and
+// the process-wide setup and teardown of the terminal.
+#include "platform/console/console.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/console/console_model.h"
+#include "platform/console/output.h"
+#include "platform/console/presenters.h"
+#include "platform/console/terminal.h"
+#include "platform/console/test_seam.h"
+#include "platform/keyboard/key_codes.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/text/charset.h"
+
+namespace {
+
+Output output;
+Glyphs glyphs;
+std::unique_ptr<Presenter> presenter;
+bool interactive = false;
+bool initialised = false;
+bool finished = false;
+void (*redraw_after_continue)() = nullptr;  // the presenter's last output has been written
+void (*end_process_hook)(int status) = nullptr;
+
+// The model's cursor column for the presenter, 0 before the model is set up.
+int model_column() { return console.cells.empty() ? 0 : console.column; }
+
+bool env_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != 0;
+}
+
+void screen_size(int* width, int* height) {
+    *width = 80;
+    *height = 25;
+    struct winsize size = {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        *width = size.ws_col;
+        *height = size.ws_row;
+    }
+}
+
+void finish_at_exit() { console_finish(); }
+
+// A write to standard output failed: as every filter, say so on standard
+// error and end with status 1. A closed pipe is no error to report (it
+// ends the process by SIGPIPE unless that signal is ignored).
+void output_failed(int error) {
+    if (error != EPIPE) {
+        char message[256];
+        int n = std::snprintf(message, sizeof message, "qlst: write error: %s\n", std::strerror(error));
+        if (n > 0) write_all(STDERR_FILENO, message, std::min(static_cast<size_t>(n), sizeof message - 1));
+    }
+    end_process(1);
+}
+
+// A standard descriptor that is closed gets /dev/null opened for reading
+// in its place: no file opened later takes its number, and a write to it
+// still fails.
+void hold_standard_descriptors() {
+    for (int fd = 0; fd <= 2; fd++) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int held = ::open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
+
+// The end of the process once the console is finished. What is left then
+// is memory and descriptors, which the system takes back at once, and C
+// streams, which are flushed here. Ending without the destructors of the
+// static objects spares the frees of a heap that held every entry (the
+// allocator's merging of its free blocks alone takes milliseconds at
+// 100,000 entries). A build with the leak checker ends normally, so that
+// the check at exit still runs.
+[[noreturn]] void exit_now(int status) {
+#if defined(__SANITIZE_ADDRESS__)
+    std::exit(status);
+#else
+    std::fflush(nullptr);
+    ::_exit(status);
+#endif
+}
+
+}  // namespace
+
+void console_setup(const ConsoleSetup& setup) {
+    finished = false;
+    output.data.clear();
+    output.fd = setup.output_fd;
+    output.failed = false;
+    output.on_error = output_failed;
+    output.reserve();
+    build_glyphs(setup.charset, &glyphs);
+    presenter.reset();
+    if (setup.kind == PresenterKind::terminal) {
+        presenter = std::make_unique<TerminalPresenter>(&output, &glyphs, setup.colour);
+    } else {
+        presenter = std::make_unique<PlainPresenter>(&output, &glyphs, console_columns(setup.width));
+    }
+    console_model_reset(setup.width, setup.height, presenter.get());
+    keyboard_setup(setup.tty_fd);
+    interactive = setup.kind == PresenterKind::terminal && setup.tty_fd >= 0;
+}
+
+std::string& console_output_bytes() { return output.data; }
+
+void console_init() {
+    if (initialised) return;
+    initialised = true;
+    hold_standard_descriptors();
+    ConsoleSetup setup;
+    setup.charset = detect_charset();
+    setup.output_fd = STDOUT_FILENO;
+    const char* term = std::getenv("TERM");
+    bool on_terminal = ::isatty(STDOUT_FILENO) && !(term && std::strcmp(term, "dumb") == 0);
+    setup.kind = on_terminal ? PresenterKind::terminal : PresenterKind::plain;
+    setup.colour = !env_set("NO_COLOR");
+    screen_size(&setup.width, &setup.height);
+    if (on_terminal) {
+        setup.tty_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        terminal_setup(setup.tty_fd);
+    }
+    console_setup(setup);
+    std::atexit(finish_at_exit);
+}
+
+void console_finish() {
+    if (!finished) {
+        finished = true;
+        if (presenter) presenter->finish(model_column());
+        output.flush();
+    }
+    terminal_restore();
+}
+
+bool console_is_set_up() { return presenter != nullptr && !console.cells.empty(); }
+
+void set_end_process_hook(void (*hook)(int status)) { end_process_hook = hook; }
+
+void end_process(int status) {
+    console_finish();
+    if (end_process_hook) end_process_hook(status);
+    exit_now(status);
+}
+
+void set_text_colour(int c) { console.attr = static_cast<unsigned char>((console.attr & 0x70) | (c & 0x8F)); }
+
+void set_text_background(int c) { console.attr = static_cast<unsigned char>((console.attr & 0x8F) | ((c & 7) << 4)); }
+
+void set_colours(ColourPair pair) { set_colours(pair.foreground, pair.background); }
+
+void set_colours(int foreground, int background) {
+    set_text_colour(foreground);
+    set_text_background(background);
+}
+
+void move_cursor(int column, int row) { console_model_move(column, row); }
+int cursor_column() { return console.column; }
+int cursor_row() { return console.row; }
+int screen_char(int column, int row) { return console_cell(column, row).ch; }
+
+void write_text(const char* text) { console_model_write(text, std::strlen(text)); }
+
+void write_char(int c) { console_model_put(static_cast<unsigned char>(c & 0xFF)); }
+
+void write_formatted(const char* format, ...) {
+    char small[512];
+    va_list args;
+    va_start(args, format);
+    // The analyzer of clang 14 does not see va_start through std::vsnprintf.
+    int n = std::vsnprintf(small, sizeof small, format, args);  // NOLINT(clang-analyzer-valist.Uninitialized)
+    va_end(args);
+    if (n < 0) return;
+    if (static_cast<size_t>(n) < sizeof small) {
+        console_model_write(small, static_cast<size_t>(n));
+        return;
+    }
+    // Longer than the small buffer: format again into one of its size.
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    va_end(args);
+    console_model_write(text.data(), static_cast<size_t>(n));
+}
+
+void clear_window() { console_model_clear(); }
+
+void write_line_end() {
+    if (console.column != 1) write_text("\n\r");
+}
+
+// Waits for a key in raw mode. After a stop and a continue, raw mode comes
+// back and the screen on show is drawn again before the wait goes on; when
+// the terminal is gone the process ends.
+int get_char() {
+    for (;;) {
+        if (terminal_take_continued()) {
+            terminal_enter_raw();
+            if (presenter) presenter->forget_state();
+            if (redraw_after_continue) redraw_after_continue();
+        }
+        if (presenter) presenter->flush(model_column());
+        terminal_enter_raw();
+        int code;
+        switch (keyboard_read(&code)) {
+        case KeyRead::key: return code;
+        case KeyRead::interrupted: break;
+        case KeyRead::hang_up: end_process(1);
+        }
+    }
+}
+
+void console_on_continue(void (*redraw)()) { redraw_after_continue = redraw; }
+
+char* read_line(char* buffer) {
+    int capacity = static_cast<unsigned char>(buffer[0]);
+    int count = 0;
+    for (;;) {
+        int c = get_char();
+        if (c == KEY_ENTER) break;
+        if (c == 0) {
+            int scan = get_char();
+            if (scan != SCAN_LEFT) continue;  // other extended keys are ignored
+            c = KEY_BACKSPACE;
+        }
+        if (c == KEY_BACKSPACE) {
+            if (count > 0) {
+                count--;
+                write_text("\b \b");
+            }
+            continue;
+        }
+        if (count < capacity - 1) {
+            buffer[2 + count] = static_cast<char>(c);
+            count++;
+            write_char(c);
+        }
+    }
+    buffer[1] = static_cast<char>(count);
+    buffer[2 + count] = 0;
+    return buffer + 2;
+}
+
+int query_screen() { return console.height; }
+int query_screen_width() { return console.width; }
+long rows_advanced() { return console.rows_advanced; }
+
+void write_standard_output(const char* text) {
+    size_t length = std::strlen(text);
+    if (!presenter) {  // no console (yet): nothing is held back
+        if (!write_all(STDOUT_FILENO, text, length)) output_failed(errno);
+        return;
+    }
+    presenter->flush(model_column());
+    output.put(text, length);
+    output.flush();
+    // The text has moved the terminal's cursor behind the model's back,
+    // and it stays after the text.
+    presenter->written_outside();
+}
+
+bool console_is_interactive() { return interactive; }

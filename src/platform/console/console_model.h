@@ -1,0 +1,89 @@
+// The console model behind the console services: cells, cursor, attribute
+// and the output rules, independent of where the output goes.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct Cell {
+    unsigned char ch;
+    unsigned char attr;
+};
+
+// What the model tells a presenter, in the order it happens. Every event
+// leaves the model's cursor where the arguments say.
+struct Presenter {
+    virtual ~Presenter() = default;
+    virtual void draw(int column, int row, unsigned char ch, unsigned char attr) = 0;
+    // count characters drawn from (column, row) on, the last of them before
+    // the last column: the same as a draw of each in turn.
+    virtual void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) {
+        for (size_t k = 0; k < count; k++) draw(column + static_cast<int>(k), row, chars[k], attr);
+    }
+    // The cursor now at (column, row); attr is the current attribute, whose
+    // background a scroll gives the new row.
+    virtual void line_feed(int column, int row, unsigned char attr) = 0;
+    virtual void carriage_return(int row) = 0;
+    // After a character in the last column; the cursor now at (1, row).
+    virtual void wrap(int row, unsigned char attr) = 0;
+    virtual void move(int column, int row) = 0;
+    virtual void clear(unsigned char attr) = 0;
+    virtual void beep() = 0;
+    // Writes what is held, the terminal's cursor left at the model's cursor
+    // column (0: there is no model yet).
+    virtual void flush(int column) = 0;
+    // Writes what is still held back (the plain presenter's current row);
+    // called once at the end of the process.
+    virtual void finish(int column) = 0;
+    // The terminal's state is no longer known (the process was stopped and
+    // continued): resend what the next output needs.
+    virtual void forget_state() {}
+    // Text went to the terminal outside the model: its cursor is after that
+    // text, where the end of the process leaves it.
+    virtual void written_outside() { forget_state(); }
+};
+
+// The model's size for the size a terminal reports: at most 1024 by 1024,
+// so its cells take 2 MiB at most whatever the terminal claims. Nothing the
+// program draws needs more: its screens are 80 columns wide, and paging
+// needs only the number of rows.
+inline constexpr int console_max_columns = 1024;
+inline constexpr int console_max_rows = 1024;
+inline int console_columns(int width) { return std::clamp(width, 1, console_max_columns); }
+inline int console_rows(int height) { return std::clamp(height, 1, console_max_rows); }
+
+struct ConsoleModel {
+    int width = 80;
+    int height = 25;
+    int column = 1;
+    int row = 1;
+    unsigned char attr = 7;
+    std::vector<Cell> cells;  // rows in a ring: row r is at (top + r - 1) % height
+    int top = 0;
+    long rows_advanced = 0;  // moves down a row so far, scrolls included
+    Presenter* presenter = nullptr;
+};
+
+extern ConsoleModel console;
+
+// Resets the model to width x height (bounded as above), cursor at 1,1,
+// attribute 7, blank cells; the presenter receives every later change
+// (none when null).
+void console_model_reset(int width, int height, Presenter* presenter);
+
+// The cell at 1-based column and row, for tests and presenters.
+const Cell& console_cell(int column, int row);
+
+// The output rules for each byte of text[0..length), a run of characters
+// drawn within a row at once.
+void console_model_write(const char* text, size_t length);
+
+// The output rules for one byte, as one event to the presenter.
+void console_model_put(unsigned char c);
+
+// Moves the cursor; a position off the screen is ignored.
+void console_model_move(int column, int row);
+
+// All cells blank in the current attribute, cursor home.
+void console_model_clear();

@@ -1,0 +1,69 @@
+// The two ways out of the console model: a terminal driven by ECMA-48
+// sequences, and plain text for pipes, files and dumb terminals.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/console/console_model.h"
+#include "platform/console/output.h"
+#include "platform/text/charset.h"
+
+struct TerminalPresenter : Presenter {
+    TerminalPresenter(Output* out, const Glyphs* glyphs, bool colour);
+
+    void draw(int column, int row, unsigned char ch, unsigned char attr) override;
+    void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) override;
+    void line_feed(int column, int row, unsigned char attr) override;
+    void carriage_return(int row) override;
+    void wrap(int row, unsigned char attr) override;
+    void move(int column, int row) override;
+    void clear(unsigned char attr) override;
+    void beep() override;
+    void flush(int column) override;
+    void finish(int column) override;
+    void forget_state() override;
+    void written_outside() override;
+
+    // The attribute sequence of an attribute: reset first, so blink goes off.
+    static std::string sgr_for(unsigned char attr);
+
+  private:
+    void sync_column(int column);
+    void send_attr(unsigned char attr);
+    void match_background(unsigned char attr);
+
+    Output* out_;
+    const Glyphs* glyphs_;
+    bool colour_;
+    int term_column_ = 0;  // the terminal's cursor column, 0 when unknown
+    int row_ = 1;          // the model row the terminal's cursor is on
+    int sent_attr_ = -1;   // the last attribute sent, -1 when none or unknown
+    bool attributes_used_ = false;
+    bool after_outside_text_ = false;  // nothing drawn since text went out outside the model
+    std::string sgr_[256];
+};
+
+struct PlainPresenter : Presenter {
+    PlainPresenter(Output* out, const Glyphs* glyphs, int width);
+
+    void draw(int column, int row, unsigned char ch, unsigned char attr) override;
+    void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) override;
+    void line_feed(int column, int row, unsigned char attr) override;
+    void carriage_return(int row) override;
+    void wrap(int row, unsigned char attr) override;
+    void move(int column, int row) override;
+    void clear(unsigned char attr) override;
+    void beep() override;
+    void flush(int column) override;
+    void finish(int column) override;
+
+  private:
+    void write_row();
+    bool row_holds_text() const;
+
+    Output* out_;
+    const Glyphs* glyphs_;
+    std::vector<unsigned char> line_;  // the current row by model column
+    int used_ = 0;                     // columns drawn in it so far
+    int row_ = 1;
+};

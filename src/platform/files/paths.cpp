@@ -1,0 +1,90 @@
+// Drives and paths: the one drive C whose root is /, patterns turned into a
+// directory and a name pattern, and the current drive and directory.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files/files.h"
+#include "platform/files/posix_paths.h"
+
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+bool pattern_to_posix(const char* pattern, PosixPattern* out) {
+    const char* rest = pattern;
+    if (rest[0] != '\0' && rest[1] == ':') {
+        if (rest[0] != 'C' && rest[0] != 'c') return false;
+        rest += 2;
+    }
+    size_t length = std::strlen(rest);
+    size_t last = length;
+    for (size_t k = length; k > 0; k--) {
+        if (is_separator(rest[k - 1])) {
+            last = k - 1;
+            break;
+        }
+    }
+    if (last == length) {
+        out->directory.assign(1, '.');  // not = ".": GCC 12 at -O3 warns falsely of overlap
+        out->name.assign(rest, length);
+        return true;
+    }
+    out->name.assign(rest + last + 1, length - last - 1);
+    if (last == 0) {
+        out->directory.assign(1, '/');
+    } else {
+        out->directory.assign(rest, last);
+        for (char& c : out->directory) {
+            if (c == '\\') c = '/';
+        }
+    }
+    return true;
+}
+
+bool posix_current_directory(std::string* out) {
+    std::string buffer(256, '\0');
+    for (;;) {
+        if (getcwd(buffer.data(), buffer.size()) != nullptr) {
+            buffer.resize(std::strlen(buffer.c_str()));
+            // Linux reports a directory that is no longer reachable (removed,
+            // or outside the root) with a leading "(unreachable)".
+            if (buffer.empty() || buffer[0] != '/') return false;
+            *out = std::move(buffer);
+            return true;
+        }
+        if (errno != ERANGE) return false;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+int current_disk() { return 2; }
+
+std::string current_directory() {
+    std::string cwd;
+    if (!posix_current_directory(&cwd)) return "C:.";
+    std::string text = "C:";
+    text += cwd;
+    for (size_t k = 2; k < text.size(); k++) {
+        if (text[k] == '/') text[k] = '\\';
+    }
+    return text;
+}
+
+bool path_exists(const char* path) {
+    std::string posix = path;
+    if (posix.size() >= 2 && posix[1] == ':') {
+        if (posix[0] != 'C' && posix[0] != 'c') return false;
+        posix.erase(0, 2);
+        if (posix.empty()) posix = ".";
+    }
+    for (char& c : posix) {
+        if (c == '\\') c = '/';
+    }
+    struct stat st;
+    return !posix.empty() && lstat(posix.c_str(), &st) == 0;
+}

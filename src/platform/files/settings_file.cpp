@@ -1,0 +1,190 @@
+// Raw-byte settings file I/O and the atomic save: the bytes go to a new file
+// beside the target (the target of a symbolic link, so the link stays), are
+// flushed and synced, and the new file is renamed over the old one with the
+// old file's permission bits. A failure removes the new file and leaves the
+// old one as it was. Paths of any length work through directory descriptors.
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "platform/files/files.h"
+#include "platform/files/path_at.h"
+#include "platform/files/settings_links.h"
+#include "platform/files/temporary_file.h"
+#include "platform/files/test_seam.h"
+
+struct SettingsFile {
+    FILE* stream = nullptr;
+    PathAt target;        // the file that the save replaces
+    bool failed = false;  // a buffered write failed
+};
+
+namespace {
+
+SettingsFailure pending_failure = SettingsFailure::none;
+
+bool failure_injected(SettingsFailure stage) {
+    if (pending_failure != stage) return false;
+    pending_failure = SettingsFailure::none;
+    errno = EIO;
+    return true;
+}
+
+mode_t new_file_mode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Six letters or digits, different at every call.
+std::string random_suffix() {
+    static uint64_t state = 0;
+    struct timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    state += static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(getpid()) << 32) ^ 0x9E3779B97F4A7C15u;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    z ^= z >> 31;
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix(6, 'X');
+    for (char& c : suffix) {
+        c = letters[z % 62];
+        z /= 62;
+    }
+    return suffix;
+}
+
+// The new file ".<name>.XXXXXX" beside the target; -1 when it cannot be made.
+int create_new_file(const PathAt& target) {
+    std::string prefix = join_name(parent_part(target.name), "." + last_part(target.name) + ".");
+    for (int tries = 0; tries < 100; tries++) {
+        int fd = temporary_file_create(target.dir_fd, prefix + random_suffix());
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+void remove_new_file(SettingsFile* file) {
+    if (file->stream) std::fclose(file->stream);
+    temporary_file_remove();
+    delete file;
+}
+
+void sync_directory(const PathAt& target) {
+    int fd = openat(target.dir_fd, directory_name(target.name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // The rename is done; a file system that cannot sync a directory still
+    // holds the new settings.
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
+void settings_fail_next(SettingsFailure stage) { pending_failure = stage; }
+
+SettingsFile* settings_open_read(const char* path) {
+    PathAt at{std::string(path)};
+    if (path[0] == '\0' || !follow_settings_links(&at)) return nullptr;
+    // Not through a link put in place since the links were followed.
+    int fd = openat(at.dir_fd, at.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* stream = fdopen(fd, "rb");
+    if (stream == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    auto* file = new SettingsFile;
+    file->stream = stream;
+    return file;
+}
+
+int settings_read_byte(SettingsFile* file) {
+    int c = std::getc(file->stream);
+    return c == EOF ? -1 : c;
+}
+
+void settings_close(SettingsFile* file) {
+    if (file == nullptr) return;
+    if (file->stream) std::fclose(file->stream);
+    delete file;
+}
+
+SettingsFile* settings_create(const char* path) {
+    PathAt target{std::string(path)};
+    if (path[0] == '\0' || !follow_settings_links(&target)) return nullptr;
+    struct stat st;
+    if (fstatat(target.dir_fd, target.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(st.st_mode)) return nullptr;  // a directory, a device
+        // A file that this process may not write is not replaced behind its
+        // back (the rename needs only the folder's permission); nor is one
+        // it may not read, whose settings cannot be what is being saved.
+        if (faccessat(target.dir_fd, target.name.c_str(), R_OK | W_OK, AT_EACCESS) != 0) return nullptr;
+    }
+    int fd = create_new_file(target);
+    if (fd < 0) return nullptr;
+    FILE* stream = fdopen(fd, "wb");
+    if (stream == nullptr) {
+        close(fd);
+        temporary_file_remove();
+        return nullptr;
+    }
+    auto* file = new SettingsFile;
+    file->stream = stream;
+    file->target = std::move(target);
+    return file;
+}
+
+void settings_write_byte(SettingsFile* file, int byte) {
+    if (std::putc(byte & 0xFF, file->stream) == EOF) file->failed = true;
+}
+
+void settings_write_text(SettingsFile* file, const char* text, size_t length) {
+    if (std::fwrite(text, 1, length, file->stream) != length) file->failed = true;
+}
+
+bool settings_commit(SettingsFile* file) {
+    if (file == nullptr) return false;
+    int fd = fileno(file->stream);
+    struct stat old;
+    bool replacing = fstatat(file->target.dir_fd, file->target.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (replacing) {
+        // Ownership is kept where the process may give it (root); the mode
+        // after it, as a change of owner clears set-id bits.
+        if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Not permitted for an ordinary user on another's file: the new
+            // file stays the user's own.
+        }
+    }
+    mode_t mode = replacing ? (old.st_mode & 07777) : new_file_mode();
+    if (file->failed || std::fflush(file->stream) != 0 || failure_injected(SettingsFailure::write) ||
+        fchmod(fd, mode) != 0 || fsync(fd) != 0 || failure_injected(SettingsFailure::sync)) {
+        remove_new_file(file);
+        return false;
+    }
+    FILE* stream = file->stream;
+    file->stream = nullptr;
+    if (std::fclose(stream) != 0 || failure_injected(SettingsFailure::close)) {
+        remove_new_file(file);
+        return false;
+    }
+    if (failure_injected(SettingsFailure::rename) || !temporary_file_rename(file->target.name)) {
+        remove_new_file(file);
+        return false;
+    }
+    sync_directory(file->target);
+    delete file;
+    return true;
+}

@@ -1,0 +1,68 @@
+// Following the settings file's links: readlink on each, the protection
+// rule checked against the folder that holds the link, relative targets
+// taken from that folder.
+#include "platform/files/settings_links.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace {
+
+constexpr int max_links = 40;
+
+bool read_link(const PathAt& at, const struct stat& st, std::string* out) {
+    size_t size = static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1;
+    for (int tries = 0; tries < 4; tries++, size *= 2) {
+        out->assign(size, '\0');
+        ssize_t length = ::readlinkat(at.dir_fd, at.name.c_str(), out->data(), out->size());
+        if (length < 0) return false;
+        if (static_cast<size_t>(length) < out->size()) {  // else it grew meanwhile
+            out->resize(static_cast<size_t>(length));
+            return true;
+        }
+    }
+    errno = ENAMETOOLONG;
+    return false;
+}
+
+}  // namespace
+
+bool link_may_be_followed(const struct stat& link, const struct stat& folder, uid_t follower) {
+    if (link.st_uid == follower) return true;
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+    return link.st_uid == folder.st_uid;
+}
+
+bool follow_settings_links(PathAt* at) {
+    for (int hops = 0;; hops++) {
+        if (!shorten(at)) return false;
+        struct stat st;
+        if (::fstatat(at->dir_fd, at->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) {
+            return true;
+        }
+        if (hops == max_links) {
+            errno = ELOOP;
+            return false;
+        }
+        struct stat folder;
+        if (::fstatat(at->dir_fd, directory_name(at->name).c_str(), &folder, 0) != 0) return false;
+        if (!link_may_be_followed(st, folder, ::geteuid())) {
+            errno = EACCES;
+            return false;
+        }
+        std::string target;
+        if (!read_link(*at, st, &target)) return false;
+        if (target.empty()) {
+            errno = ENOENT;
+            return false;
+        }
+        if (target[0] == '/') {
+            at->set_directory(AT_FDCWD);
+            at->name = std::move(target);
+        } else {
+            at->name = join_name(parent_part(at->name), target);
+        }
+    }
+}

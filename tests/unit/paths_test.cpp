@@ -1,0 +1,47 @@
+// The current drive and directory in the program's form, also when the
+// directory is deeper than a first buffer or has been removed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/files/files.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int every = ATTR_READ_ONLY | ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTORY | ATTR_ARCHIVED;
+
+}  // namespace
+
+TEST(FilesCurrentDirectory, DriveAndBackslashes) {
+    EXPECT_EQ(current_disk(), 2);
+    TempDir dir;
+    std::string deep = dir.path;
+    for (int k = 0; k < 12; k++) {  // longer than any first guess of a buffer
+        deep += "/" + std::string(40, static_cast<char>('a' + k));
+        mkdir(deep.c_str(), 0755);
+    }
+    {
+        InDirectory here(deep);
+        EXPECT_EQ(current_directory(), c_pattern(deep));
+    }
+    {
+        InDirectory here("/");
+        EXPECT_EQ(current_directory(), "C:\\");
+    }
+}
+
+TEST(FilesCurrentDirectory, RemovedDirectoryFindsNothing) {
+    TempDir dir;
+    std::string gone = dir / "gone";
+    mkdir(gone.c_str(), 0755);
+    InDirectory here(gone);
+    rmdir(gone.c_str());
+    std::string cwd = current_directory();
+    EXPECT_EQ(cwd, "C:.");
+    FindRecord record;
+    EXPECT_NE(find_first((cwd + "\\*.*").c_str(), every, &record), 0);
+    EXPECT_EQ(search_path("qlst.cfg"), "");
+}

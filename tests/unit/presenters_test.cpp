@@ -1,0 +1,186 @@
+// The presenters' bytes: ECMA-48 for a terminal, plain text otherwise, in
+// the output character set of the setup.
+#include "platform/console/presenters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console/console.h"
+#include "platform/console/console_model.h"
+#include "platform/console/test_seam.h"
+#include "platform/text/charset.h"
+
+namespace {
+
+std::string& setup(PresenterKind kind, int width = 10, int height = 4, bool colour = true,
+                   Charset charset = Charset::utf8) {
+    ConsoleSetup s;
+    s.kind = kind;
+    s.width = width;
+    s.height = height;
+    s.colour = colour;
+    s.charset = charset;
+    console_setup(s);
+    return console_output_bytes();
+}
+
+// What went out, after the end-of-process flush.
+// The terminal's column is not known at the start, so the first cell is
+// placed by a carriage return.
+std::string finished() {
+    console_finish();
+    return console_output_bytes();
+}
+
+}  // namespace
+
+TEST(TerminalPresenter, ColourSequences) {
+    struct Case {
+        unsigned char attr;
+        const char* sgr;
+    };
+    const Case cases[] = {
+        {0x07, "\x1b[0;37;49m"}, {0x01, "\x1b[0;34;49m"},   {0x0C, "\x1b[0;91;49m"},   {0x08, "\x1b[0;90;49m"},
+        {0x0F, "\x1b[0;97;49m"}, {0x0E, "\x1b[0;93;49m"},   {0x1F, "\x1b[0;97;44m"},   {0x40, "\x1b[0;30;41m"},
+        {0x63, "\x1b[0;36;43m"}, {0x8F, "\x1b[0;97;49;5m"}, {0xF5, "\x1b[0;35;47;5m"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TerminalPresenter::sgr_for(c.attr), c.sgr) << int(c.attr);
+}
+
+TEST(TerminalPresenter, AttributeSentOnlyWhenItChanges) {
+    setup(PresenterKind::terminal);
+    set_colours(1, 0);
+    write_text("ab");
+    set_colours(1, 0);
+    set_colours(5, 0);  // never drawn in
+    set_colours(1, 0);
+    write_text("c");
+    set_colours(12, 0);
+    write_text("d");
+    EXPECT_EQ(finished(), "\r\x1b[0;34;49mabc\x1b[0;91;49md\x1b[0m");
+}
+
+TEST(TerminalPresenter, NoColourSendsNoAttributes) {
+    setup(PresenterKind::terminal, 10, 4, false);
+    set_colours(12, 1);
+    write_text("ab");
+    clear_window();
+    write_text("c");
+    EXPECT_EQ(finished(), "\rab\x1b[2J\x1b[Hc");
+}
+
+TEST(TerminalPresenter, CursorMoves) {
+    setup(PresenterKind::terminal, 10, 4, false);
+    write_text("abcdef");
+    move_cursor(3, 1);  // within the row: a column move
+    write_text("X");
+    move_cursor(2, 3);  // another row: an absolute position
+    write_text("Y");
+    write_text("\bZ");
+    write_text("\b\bW");
+    EXPECT_EQ(finished(), "\rabcdef\x1b[3GX\x1b[3;2HY\bZ\rW");
+}
+
+TEST(TerminalPresenter, LineFeedKeepsTheColumnWhateverTheTty) {
+    setup(PresenterKind::terminal, 10, 4, false);
+    write_text("abc\nd\n\re");
+    // After a line feed the terminal may or may not have returned the
+    // carriage, so the next cell is placed by an explicit column.
+    EXPECT_EQ(finished(), "\rabc\n\x1b[4Gd\n\re");
+}
+
+TEST(TerminalPresenter, LastColumnIsFollowedByCarriageReturnLineFeed) {
+    setup(PresenterKind::terminal, 4, 3, false);
+    write_text("abcdef");
+    EXPECT_EQ(finished(), "\rabcd\r\nef");
+}
+
+TEST(TerminalPresenter, ClearSendsAttributeThenEraseAndHome) {
+    setup(PresenterKind::terminal);
+    set_colours(7, 1);
+    clear_window();
+    write_text("a");
+    EXPECT_EQ(finished(), "\x1b[0;37;44m\x1b[2J\x1b[Ha\x1b[0m");
+}
+
+TEST(TerminalPresenter, FlushLeavesTheCursorWhereTheModelHasIt) {
+    std::string& out = setup(PresenterKind::terminal, 10, 4, false);
+    write_text("<MORE>");
+    move_cursor(cursor_column() - 6, cursor_row());
+    get_char();  // no terminal: flushes and gives 13 at once
+    EXPECT_EQ(out, "\r<MORE>\r");
+}
+
+TEST(TerminalPresenter, TextWrittenOutsideStaysWithTheCursorAfterIt) {
+    setup(PresenterKind::terminal, 40, 4);
+    set_colours(1, 0);
+    write_text("menu");
+    move_cursor(3, 1);
+    write_standard_output("ERROR opening file");
+    // The end resets the attributes and leaves the cursor after the text.
+    EXPECT_EQ(finished(), "\r\x1b[0;34;49mmenu\x1b[3GERROR opening file\x1b[0m");
+    // Anything the model draws after it is placed as usual.
+    setup(PresenterKind::terminal, 40, 4, false);
+    write_standard_output("ERROR");
+    write_text("\rx");
+    EXPECT_EQ(finished(), "\rERROR\rx");
+}
+
+TEST(TerminalPresenter, BeepIsBell) {
+    setup(PresenterKind::terminal, 10, 4, false);
+    write_text("\ra\x07");
+    EXPECT_EQ(finished(), "\ra\x07");
+}
+
+TEST(PlainPresenter, RowsWithOverwritesAndTrailingBlanksCut) {
+    setup(PresenterKind::plain, 40, 5);
+    set_colours(12, 0);
+    write_text("\n\rInvalid switch, so there.\n\r");
+    EXPECT_EQ(finished(), "\nInvalid switch, so there.\n");
+
+    setup(PresenterKind::plain, 20, 5);
+    write_text("<MORE>");
+    move_cursor(1, 1);
+    write_text("abc\n\r");               // overwrites
+    write_text("x\x07\b\by\rz   \n\r");  // no bell; moves overwrite; blanks cut
+    write_text("tail");
+    EXPECT_EQ(finished(), "abcRE>\nz\ntail\n");
+}
+
+TEST(PlainPresenter, LineFeedKeepsColumnAndWrapEndsRow) {
+    setup(PresenterKind::plain, 4, 3);
+    write_text("ab\ncd");
+    write_text("wxyzq");
+    EXPECT_EQ(finished(), "ab\n  cd\nwxyz\nq\n");
+}
+
+TEST(PlainPresenter, ClearWritesRowAndStartsAfresh) {
+    setup(PresenterKind::plain, 10, 4);
+    write_text("abc");
+    clear_window();
+    clear_window();  // an empty row is not written
+    write_text("d");
+    EXPECT_EQ(finished(), "abc\nd\n");
+}
+
+TEST(PlainPresenter, NoEscapeSequences) {
+    setup(PresenterKind::plain, 10, 4);
+    set_colours(14, 3);
+    write_text("a\x1b[31mb");
+    move_cursor(5, 3);
+    write_text("c");
+    clear_window();
+    std::string out = finished();
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);
+    for (char c : out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << int(c);
+}
+
+TEST(Charsets, PresenterUsesTheCharset) {
+    setup(PresenterKind::plain, 10, 4, true, Charset::ascii);
+    write_text("\xfa\xc4\xc2\xb3\xdf\xe1");
+    EXPECT_EQ(finished(), ".-+|#?\n");
+    setup(PresenterKind::terminal, 10, 4, false, Charset::cp437);
+    write_text("\xfa\x1b");
+    EXPECT_EQ(finished(), "\r\xfa?");
+}
