@@ -80,7 +80,7 @@ bool path_exists(const char* path) {
     if (posix.size() >= 2 && posix[1] == ':') {
         if (posix[0] != 'C' && posix[0] != 'c') return false;
         posix.erase(0, 2);
-        if (posix.empty()) posix = ".";
+        if (posix.empty()) posix.assign(1, '.');  // not = ".": GCC 12 at -O3 warns falsely of an overlap
     }
     for (char& c : posix) {
         if (c == '\\') c = '/';

@@ -63,7 +63,10 @@ std::string random_suffix() {
 
 // The new file ".<name>.XXXXXX" beside the target; -1 when it cannot be made.
 int create_new_file(const PathAt& target) {
-    std::string prefix = join_name(parent_part(target.name), "." + last_part(target.name) + ".");
+    std::string leaf(1, '.');  // appended piece by piece: GCC 12 at -O3 warns falsely of an overlap in a sum
+    leaf += last_part(target.name);
+    leaf += '.';
+    std::string prefix = join_name(parent_part(target.name), leaf);
     for (int tries = 0; tries < 100; tries++) {
         int fd = temporary_file_create(target.dir_fd, prefix + random_suffix());
         if (fd >= 0 || errno != EEXIST) return fd;
