@@ -8,6 +8,7 @@
 # of the seeds afterwards, seeds kept, and whether anything was found.
 #
 # Usage: bash scripts/fuzz-campaign.sh [executions] [jobs] [target...]
+# FUZZ_EXTRA holds further libFuzzer flags (for example -max_len=64).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 executions="${1:-10000000}"
@@ -37,7 +38,8 @@ for target in "${targets[@]}"; do
   rm -rf "$work" "$logs"
   mkdir -p "$work" "$logs" "$build/artifacts"
   found="nothing"
-  if ! (cd "$logs" && "$OLDPWD/$binary" -jobs="$jobs" -workers="$jobs" -runs="$runs" -timeout=10 \
+  # shellcheck disable=SC2086
+  if ! (cd "$logs" && "$OLDPWD/$binary" ${FUZZ_EXTRA:-} -jobs="$jobs" -workers="$jobs" -runs="$runs" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$OLDPWD/$build/artifacts/$target-" \
       "$OLDPWD/$work" "$OLDPWD/$seeds" >/dev/null 2>&1); then
     found="see $build/artifacts"
