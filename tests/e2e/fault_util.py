@@ -90,7 +90,10 @@ if pid == 0:
     os.tcsetpgrp(0, os.getpid())
     signal.signal(signal.SIGTTOU, signal.SIG_DFL)
     os.execvpe(cmd[0], cmd, os.environ)
-os.setpgid(pid, pid)
+try:
+    os.setpgid(pid, pid)  # as a shell does, against the race with the child's own call
+except PermissionError:
+    pass  # the child has already made its group and run qlst
 with open(pid_file + ".tmp", "w") as f:
     f.write(str(pid))
 os.rename(pid_file + ".tmp", pid_file)
