@@ -237,14 +237,17 @@ class Session:
             self._pump(0.05)
         raise AssertionError("never saw %r on screen:\n%s" % (text, self.text()))
 
-    def wait_count(self, text, count, limit=10.0):
-        """Waits until TEXT (bytes) has been written COUNT times, then for quiet."""
+    def wait_count(self, text, count, limit=10.0, or_exit=False):
+        """Waits until TEXT (bytes) has been written COUNT times, then for
+        quiet. With or_exit, the program's end also ends the wait; returns
+        whether the count was reached."""
         end = time.monotonic() + limit
-        while self.raw.count(text) < count:
+        while self.raw.count(text) < count and not (or_exit and self.proc.poll() is not None):
             if time.monotonic() > end:
                 raise AssertionError("saw %r %d times:\n%s" % (text, self.raw.count(text), self.text()))
             self._pump(0.05)
         self.settle(idle=0.2)
+        return self.raw.count(text) >= count
 
     def send(self, keys, settle=True):
         """Sends key names of KEYS or raw bytes, one key at a time."""

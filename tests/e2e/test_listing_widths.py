@@ -2,7 +2,6 @@
 whatever the names and sizes, summaries that fit the screen on large drives,
 and paging on terminals narrower than a row."""
 import re
-import time
 
 import pytest
 
@@ -153,15 +152,8 @@ def test_pauses_before_anything_scrolls_off_a_narrow_screen(tmp_path):
         make_file(d / (name + ".txt"), size=1)
     with Session(["/c", "/2", "/n", "d"], cwd=tmp_path, cols=60, rows=25) as s:
         page_start, pauses = 0, 0
-        while True:
-            # The next pause, or the end of the listing and the program.
-            end = time.monotonic() + 10
-            while s.raw.count(b"<MORE>") == pauses and s.proc.poll() is None:
-                assert time.monotonic() < end, s.text()
-                s._pump(0.05)
-            s.settle(idle=0.2)
-            if s.raw.count(b"<MORE>") == pauses:
-                break
+        # Each next pause, until the listing and the program end.
+        while s.wait_count(b"<MORE>", pauses + 1, or_exit=True):
             assert s.line(25).startswith("<MORE>"), s.text()
             screen = s.text()
             visible = [k for k in range(30) if names[k] in screen]
