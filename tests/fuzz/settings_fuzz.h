@@ -3,9 +3,6 @@
 // independently of the program (the 52 coded values in file order, the
 // texts filled to three bytes).
 #pragma once
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,27 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/remove_tree.h"
 #include "config/settings.h"
 #include "fuzz_support.h"
-
-inline void remove_tree(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return;
-    if (!S_ISDIR(st.st_mode)) {
-        unlink(path.c_str());
-        return;
-    }
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(path.c_str())) {
-        while (const dirent* e = readdir(dir)) {
-            std::string name = e->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        closedir(dir);
-    }
-    for (const auto& name : names) remove_tree(path + "/" + name);
-    rmdir(path.c_str());
-}
 
 inline std::string& scratch_dir() {
     static std::string path;
