@@ -34,6 +34,33 @@ size_t right_aligned(char* out, uint64_t value, size_t width) {
     return length;
 }
 
+// bytes / 2^shift in units of 1 / scale, rounded as printf rounds the
+// double: to nearest, an exact half to even. Dividing by a power of two is
+// exact, so only the conversion of the size to double (above 2^53) rounds,
+// and the caller has done that.
+uint64_t scaled_size(uint64_t bytes, int shift, unsigned scale) {
+    unsigned __int128 scaled = static_cast<unsigned __int128>(bytes) * scale;
+    uint64_t whole = static_cast<uint64_t>(scaled >> shift);
+    unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    unsigned __int128 remainder = scaled & ((half << 1) - 1);
+    if (remainder > half || (remainder == half && (whole & 1))) whole++;
+    return whole;
+}
+
+// value / scale with its decimals (scale 10 or 100) and the unit's letter.
+void write_scaled(char* out, uint64_t value, unsigned scale, char letter) {
+    size_t n = right_aligned(out, value / scale, scale == 100 ? 2 : 3);
+    out[n++] = '.';
+    if (scale == 100) {
+        two_digits(out + n, static_cast<unsigned>(value % 100));
+        n += 2;
+    } else {
+        out[n++] = static_cast<char>('0' + value % 10);
+    }
+    out[n++] = letter;
+    out[n] = '\0';
+}
+
 }  // namespace
 
 void format_size(int64_t size, char* out) {
@@ -45,20 +72,23 @@ void format_size(int64_t size, char* out) {
         out[right_aligned(out, static_cast<uint64_t>(size), 6)] = '\0';
         return;
     }
-    // Hundredths of size / 1048576.0, rounded as printf rounds the double:
-    // to nearest, an exact half to even. The division by 2^20 is exact, so
-    // only the conversion of the size to double (above 2^53) rounds.
     uint64_t bytes = static_cast<uint64_t>(static_cast<double>(size));
-    uint64_t scaled_low = (bytes & 0xFFFFF) * 100;
-    uint64_t hundredths = (bytes >> 20) * 100 + (scaled_low >> 20);
-    uint64_t remainder = scaled_low & 0xFFFFF;
-    if (remainder > 0x80000 || (remainder == 0x80000 && (hundredths & 1))) hundredths++;
-    size_t n = right_aligned(out, hundredths / 100, 2);
-    out[n++] = '.';
-    two_digits(out + n, static_cast<unsigned>(hundredths % 100));
-    n += 2;
-    out[n++] = 'M';
-    out[n] = '\0';
+    // The first unit in which "%5.2f" (below 100.00) or else "%5.1f" (below
+    // 1000.0) and the letter fit 6 characters; no 64-bit size reaches 8.01E.
+    for (int k = 0; k < 4; k++) {
+        int shift = 20 + 10 * k;
+        uint64_t hundredths = scaled_size(bytes, shift, 100);
+        if (hundredths < 10000) {
+            write_scaled(out, hundredths, 100, "MGTP"[k]);
+            return;
+        }
+        uint64_t tenths = scaled_size(bytes, shift, 10);
+        if (tenths < 10000) {
+            write_scaled(out, tenths, 10, "MGTP"[k]);
+            return;
+        }
+    }
+    write_scaled(out, scaled_size(bytes, 60, 100), 100, 'E');
 }
 
 void make_size_text(const Entry& entry, char* out) {

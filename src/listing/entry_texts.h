@@ -6,8 +6,11 @@
 #include "listing/entry.h"
 #include "platform/console/console.h"
 
-// "%6li" of the size up to 999998, "%5.2fM" of size / 1048576.0 from
-// 999999; out holds at least 24 characters.
+// At most 6 characters: "%6li" of the size up to 999998; from 999999 on
+// "%5.2f" and the letter, or else "%5.1f" and the letter, of the size in
+// the first of M, G, T, P, E (2^20 ... 2^60 bytes) where that fits, rounded
+// as printf rounds the double (100.0M, 0.98G, 5.00G, 300.0G); out holds at
+// least 24 characters.
 void format_size(int64_t size, char* out);
 
 // " <DIR>" for a directory, else the size as format_size gives it; out

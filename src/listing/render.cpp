@@ -85,18 +85,6 @@ void write_name_cell(const Entry& entry) {
     write_text(buffer);
 }
 
-// A size text of 7 characters (100.00M to 999.99M) takes the blank in front
-// of it, so the cell keeps its width; a longer one keeps its blank, so it
-// never runs into the extension, and pushes the row.
-void write_size(const char* size_text) {
-    size_t length = std::strlen(size_text);
-    if (length == 7) {
-        write_text(size_text);
-    } else {
-        write_field(size_text, length);
-    }
-}
-
 void write_cell(const Entry& entry, int columns) {
     char text[24];
     set_colours(entry_name_colour(entry));
@@ -104,7 +92,7 @@ void write_cell(const Entry& entry, int columns) {
     if (columns == 6) return;
     make_size_text(entry, text);
     set_colours(entry_size_colour(entry));
-    write_size(text);
+    write_field(text, 6);
     if (columns == 4) return;
     make_attribute_text(entry.attributes, text);
     set_colours(config.attribute_colour);

@@ -52,9 +52,17 @@ def shown(raw):
 
 
 def size_text(size):
+    """At most 6 characters: the bytes up to 999998, else the first of the
+    units M to E (2^20 to 2^60) whose "%5.2f" or else "%5.1f" text with its
+    letter fits."""
     if size <= 999998:
         return "%6d" % size
-    return "%5.2fM" % (size / 1048576.0)
+    for k, letter in enumerate("MGTPE"):
+        for form in ("%5.2f", "%5.1f"):
+            text = form % (size / 2.0 ** (20 + 10 * k)) + letter
+            if len(text) <= 6:
+                return text
+    raise ValueError(size)
 
 
 class Item:
@@ -91,8 +99,7 @@ def cell(item, columns, colours=COLOURS):
     """The cell's characters, each with its (foreground, background)."""
     parts = [(name_field(item.name, item.ext), item.name_colour)]
     if columns in (2, 3, 4):
-        size = item.size_text if len(item.size_text) == 7 else " " + item.size_text
-        parts.append((size, item.size_colour))
+        parts.append((" " + item.size_text, item.size_colour))
     if columns in (2, 3):
         parts.append((" " + item.attr + (" " if columns == 3 else ""), colours["attribute"]))
     if columns == 2:

@@ -4,9 +4,11 @@ terminal as controls."""
 import os
 import re
 
+import pytest
+
 from harness import run_pipe, run_pty, write_cfg
-from listing_screen import (COLOURS, MTIME, OPEN, Item, bottom_line, cell, find_row, listed,
-                            make_file, row, screen_cells, shown, text_of)
+from listing_screen import (COLOURS, MTIME, OPEN, TOP_J, V, Item, bottom_line, cell, find_row,
+                            listed, make_file, row, screen_cells, shown, text_of)
 
 
 def listing_dir(tmp_path):
@@ -16,23 +18,54 @@ def listing_dir(tmp_path):
     return d
 
 
-def test_size_texts_at_their_boundaries(tmp_path):
+MiB, GiB = 2 ** 20, 2 ** 30
+SIZES = [  # size, its text: sparse files, in size order
+    (0, "     0"), (999998, "999998"), (999999, " 0.95M"), (MiB, " 1.00M"),
+    (104852357, "99.99M"), (104852358, "100.0M"), (999 * MiB, "999.0M"),
+    (1048523571, "999.9M"), (1048523572, " 0.98G"), (5 * GiB, " 5.00G"),
+    (300 * GiB, "300.0G"), (2 * 2 ** 40, " 2.00T"),
+]
+
+
+@pytest.fixture
+def sized(tmp_path):
     d = listing_dir(tmp_path)
-    sizes = [0, 999998, 999999, 1048576, 104852357, 104852358, 5 * 2 ** 30]
     items = []
-    for k, size in enumerate(sizes, start=1):
-        make_file(d / ("s%d.dat" % k), size=size)
-        items.append(Item("s%d" % k, "dat", size=size))
-    assert [i.size_text for i in items] == [
-        "     0", "999998", " 0.95M", " 1.00M", "99.99M", "100.00M", "5120.00M"]
-    # Size order, 3 columns (3, 2, 2): 100.00M keeps its cell's width by
-    # taking the blank in front of it; 5120.00M pushes its row by one.
-    s = run_pty(["/z3", "d"], cwd=tmp_path)
+    for k, (size, _) in enumerate(SIZES, start=1):
+        make_file(d / ("s%02d.dat" % k), size=size)
+        items.append(Item("s%02d" % k, "dat", size=size))
+    assert [i.size_text for i in items] == [text for _, text in SIZES]
+    return items
+
+
+def size_rows(columns):
+    """Rows of the 12 entries: 6 rows of 2 columns or 3 rows of 4."""
+    per = len(SIZES) // columns
+    return [sum(([j + k * per, "|"] for k in range(columns)), [])[:-1] for j in range(per)]
+
+
+@pytest.mark.parametrize("columns,width", [(2, 80), (4, 80), (2, 120), (4, 120)])
+def test_size_texts_keep_every_row_under_its_frame(sized, tmp_path, columns, width):
+    s = run_pty(["/z%d" % columns, "d"], cwd=tmp_path, cols=width)
     assert s.status == 0
     top = find_row(s, OPEN)
-    for r, tokens in enumerate([[0, "|", 3, "|", 5], [1, "|", 4, "|", 6], [2, "|", "f"]], start=top + 1):
-        want = row(tokens, items, 3)
-        assert screen_cells(s, r, len(want)) == want
+    junctions = [k for k, ch in enumerate(s.line(top)) if ch == TOP_J]
+    for r, tokens in enumerate(size_rows(columns), start=top + 1):
+        want = row(tokens, sized, columns)
+        assert screen_cells(s, r, len(want)) == want, (r, s.text())
+        assert s.line(r)[len(want):].strip() == ""
+        assert [k for k, ch in enumerate(s.line(r)) if ch == V] == junctions
+    assert s.line(top + 1 + len(size_rows(columns))).rstrip() == bottom_line(columns)
+
+
+def test_size_texts_on_a_pipe(sized, tmp_path):
+    status, out = run_pipe(["/z4", "d"], cwd=tmp_path)
+    assert status == 0
+    lines = out.decode("utf-8").split("\n")
+    top = next(k for k, line in enumerate(lines) if line.startswith(OPEN))
+    for k, tokens in enumerate(size_rows(4), start=top + 1):
+        assert lines[k] == text_of(row(tokens, sized, 4)).rstrip()
+    assert lines[top + 4] == bottom_line(4)
 
 
 def test_attribute_letters_and_colours(tmp_path):

@@ -11,7 +11,7 @@ from listing_screen import (BOTTOM_J, COLOURS, OPEN, TOP_J, V, Item, bottom_line
                             top_line)
 
 INFO1, INFO2 = COLOURS["info1"], COLOURS["info2"]
-BIG = 1_500_000_000  # 1430.51M: a size text of 8 characters
+BIG = 1_500_000_000  # 1.40G
 
 
 def test_name_field_model():
@@ -59,19 +59,14 @@ def test_rows_keep_their_width(long_names, tmp_path, columns, width):
     top = next(r for r in range(1, 41) if s.line(r).startswith(OPEN))
     assert s.line(top).rstrip() == top_line(columns)
     junctions = [k for k, ch in enumerate(top_line(columns)) if ch == TOP_J]
+    # A row as wide as the screen ends in its last column: never an empty
+    # row after it.
     r = top + 1
     for tokens in ROWS[columns]:
-        cells = row(tokens, items, columns)
-        text = text_of(cells)
-        # A row as wide as the screen ends in its last column; a longer one
-        # (the 1.5 GB file's) goes on in the next screen row: never an
-        # empty row between them.
-        pieces = [text[k:k + width] for k in range(0, len(text), width)]
-        for piece in pieces:
-            assert s.line(r).rstrip() == piece.rstrip(), (r, s.text())
-            r += 1
-        if 8 not in tokens or columns == 6:
-            assert [k for k, ch in enumerate(text) if ch == V] == junctions[:text.count(V)]
+        text = text_of(row(tokens, items, columns))
+        assert s.line(r).rstrip() == text.rstrip(), (r, s.text())
+        assert [k for k, ch in enumerate(text) if ch == V] == junctions[:text.count(V)]
+        r += 1
     assert s.line(r).rstrip() == bottom_line(columns), s.text()
     assert BOTTOM_J in s.line(r)
 
@@ -79,7 +74,7 @@ def test_rows_keep_their_width(long_names, tmp_path, columns, width):
 def test_size_text_of_a_big_file_keeps_its_blank(long_names, tmp_path):
     s = run_pty(["/n", "/3", "d"], cwd=tmp_path)
     line = next(s.line(r) for r in range(1, 26) if "zz" in s.line(r))
-    assert line.rstrip().endswith(V + "zz       iso 1430.51M A")
+    assert line.rstrip().endswith(V + "zz       iso  1.40G A")
 
 
 DISK = 4096

@@ -266,14 +266,14 @@ TEST_F(Render, NameFieldKeepsItsTwelveColumns) {
     }
 }
 
-TEST_F(Render, LongSizeTexts) {
+TEST_F(Render, LargeSizesKeepTheirBlankAndTheRowItsWidth) {
     std::string sep = V, filler19 = std::string(19, ' ') + V;
     std::vector<EntryShape> sizes(2);
-    sizes[0].size = 104852358;   // 100.00M takes the blank in front of it
-    sizes[1].size = 1048576000;  // 1000.00M keeps its blank and pushes the row
+    sizes[0].size = 104852358;
+    sizes[1].size = 1048576000;
     build(2, 4, sizes);
     render_columns(4);
-    EXPECT_EQ(console_row_text(3), padded("E        TXT100.00M" + sep + "E        TXT 1000.00M" + sep + filler19));
+    EXPECT_EQ(console_row_text(3), padded("E        TXT 100.0M" + sep + "E        TXT  0.98G" + sep + filler19));
     EXPECT_EQ(console_cell(13, 3).attr, attr(7, 1));
 }
 
