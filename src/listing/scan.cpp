@@ -59,13 +59,14 @@ void release_records() {
 
 // Splits a found name (no directory part) at its last dot: returns the
 // length of the name part before it and puts up to three characters after
-// it into ext. "." and ".." are no names.
+// it into ext. A name whose only dot is its first (.bashrc) has no
+// extension; "." and ".." are no names.
 size_t split_found_name(const char* found, char* ext) {
     size_t length = std::strlen(found);
     if (std::strcmp(found, ".") == 0 || std::strcmp(found, "..") == 0) length = 0;
     const char* dot = found + length;
     while (dot != found && dot[-1] != '.') dot--;
-    if (dot == found) {
+    if (dot <= found + 1) {
         std::memcpy(ext, "   ", 4);
         return length;
     }
@@ -122,11 +123,11 @@ void begin_scan() {
 }
 
 void add_match(const FindRecord& record) {
-    total_bytes += static_cast<float>(record.size);
-    allocated_bytes += static_cast<float>(allocated_size(record.size, sector_size));
     Entry fields;
     size_t name_length = fill_entry(record, &fields);
     if (name_length == 0) return;
+    total_bytes += static_cast<float>(record.size);
+    allocated_bytes += static_cast<float>(allocated_size(record.size, sector_size));
     fields.name = store_name(record.name, name_length);
     *new_record() = fields;
     entry_count++;

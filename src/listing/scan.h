@@ -12,17 +12,18 @@ void scan_directory();
 ColourPair extension_colour(char* ext);
 
 // Fills every field of the entry of one match but its name (left null) and
-// returns the length of the name part, the found name up to its last dot:
-// 0 for ".", ".." and a name whose only dot is first. An ordinary file's
-// extension text is filled with blanks by the lookup of its colour.
+// returns the length of the name part, the found name up to its last dot
+// (all of a name whose only dot is first, such as .bashrc): 0 for "." and
+// "..". An ordinary file's extension text is filled with blanks by the
+// lookup of its colour.
 size_t fill_entry(const FindRecord& record, Entry* entry);
 
 // The size rounded up to whole sectors (a size of whole sectors as it is).
 uint64_t allocated_size(int64_t size, int32_t sector);
 
 // The scan in its three steps, for callers that supply the matches:
-// begin_scan sets entry_count to 0, add_match counts one match in both
-// totals and keeps it when it has a name part, end_scan appends the kept
+// begin_scan sets entry_count to 0, add_match keeps a match that has a
+// name part and counts it in both totals, end_scan appends the kept
 // matches' entries to main_list in the order of sort_method.
 void begin_scan();
 void add_match(const FindRecord& record);

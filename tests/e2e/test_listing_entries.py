@@ -109,17 +109,36 @@ def test_attribute_letters_and_colours(tmp_path):
         assert screen_cells(s, top + 1 + j, len(want)) == want, "row %d" % j
 
 
-def test_dot_entries_and_a_name_that_is_all_extension(tmp_path):
+def test_dot_names_are_hidden_entries_listed_and_counted(tmp_path):
     d = listing_dir(tmp_path)
-    make_file(d / ".profile", size=100)
-    make_file(d / "a.txt", size=10)
+    make_file(d / ".bashrc", size=45)
+    make_file(d / "a.txt", size=2)
+    make_file(d / ".config.bak", size=3)
+    os.mkdir(d / ".config")
+    os.utime(d / ".config", (MTIME, MTIME))
+    items = [  # name order; "." and ".." never listed
+        Item(".bashrc", "", 45, attr="AH  "),
+        Item(".config", "", attr=" H  ", directory=True),
+        Item(".config", "bak", 3, attr="AH  "),
+        Item("a", "txt", 2),
+    ]
+    assert items[0].name_colour == COLOURS["hidden"]
     unit = os.statvfs(d).f_frsize
-    s = run_pty(["/n", "d"], cwd=tmp_path)
+    s = run_pty(["/n2", "d"], cwd=tmp_path)
     assert s.status == 0
-    assert listed(s, 2) == [["a        txt"], []]
     top = find_row(s, OPEN)
-    assert s.line(top + 3).rstrip() == (
-        "       1 files totalling 110 bytes using {:,} bytes of disk space.".format(2 * unit))
+    for r, tokens in enumerate([[0, "|", 2], [1, "|", 3]], start=top + 1):
+        want = row(tokens, items, 2)
+        assert screen_cells(s, r, len(want)) == want
+    assert s.line(top + 3).rstrip() == bottom_line(2)
+    assert s.line(top + 4).rstrip() == (
+        "       4 files totalling 50 bytes using {:,} bytes of disk space.".format(3 * unit))
+    # A mask without hidden entries (55 less 2) lists and counts neither.
+    write_cfg(tmp_path, search_attributes=53)
+    status, out = run_pipe(["/n", "d"], cwd=tmp_path)
+    assert status == 0
+    assert b"bashrc" not in out and b"config" not in out
+    assert b"\n       1 files totalling 2 bytes using " in out
 
 
 HOSTILE = [b"new\nline", b"esc\x1bcx", b"bel\x07l", b"bad\xff\xfe", b"tab\there",

@@ -95,13 +95,14 @@ def test_control_bytes_of_the_path_argument_show_as_question_marks(tmp_path):
     assert b"\x07" not in s.raw and b"\x1bc" not in s.raw and b"\x1b[2J" not in s.raw
 
 
-@pytest.mark.parametrize("contents", ["empty", "profile"])
+@pytest.mark.parametrize("contents", ["empty", "hidden"])
 def test_no_files_found(tmp_path, contents):
-    write_cfg(tmp_path)
+    # Hidden entries are left out by a mask without them (55 less 2).
+    write_cfg(tmp_path, search_attributes=53 if contents == "hidden" else 55)
     d = tmp_path / "d"
     d.mkdir()
-    if contents == "profile":
-        make_file(d / ".profile", size=100)  # counted, never listed
+    if contents == "hidden":
+        make_file(d / ".profile", size=100)
     s = run_pty(["d"], cwd=tmp_path)
     assert s.status == 0
     assert s.line(2).rstrip() == BANNER

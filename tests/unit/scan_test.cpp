@@ -85,7 +85,12 @@ TEST(Scan, EntryTexts) {
          config.size_colour},
         {record("fifo.x", 0, ATTR_SYSTEM | ATTR_READ_ONLY | ATTR_HIDDEN), "fifo", "x", "     0", " HRS",
          config.hidden_colour, config.size_colour},
-        {record(".profile", 300), "", "pro", "   300", "A   ", config.default_file_colour, config.size_colour},
+        {record(".profile", 300, ATTR_ARCHIVED | ATTR_HIDDEN), ".profile", "   ", "   300", "AH  ",
+         config.hidden_colour, config.size_colour},
+        {record(".config.bak", 3, ATTR_ARCHIVED | ATTR_HIDDEN), ".config", "bak", "     3", "AH  ",
+         config.hidden_colour, config.size_colour},
+        {record(".config", 0, ATTR_DIRECTORY | ATTR_HIDDEN), ".config", "   ", " <DIR>", " H  ",
+         config.directory_colour, config.directory_colour},
         {record(".", 0, ATTR_DIRECTORY), "", "   ", " <DIR>", "    ", config.directory_colour, config.directory_colour},
         {record("..", 0, ATTR_DIRECTORY), "", "   ", " <DIR>", "    ", config.directory_colour,
          config.directory_colour},
@@ -155,11 +160,11 @@ TEST(Scan, MatchesCountedListedAndSorted) {
     begin_scan();
     for (const FindRecord& r : found) add_match(r);
     end_scan();
-    EXPECT_EQ(entry_count, 3);
+    EXPECT_EQ(entry_count, 4);
     std::vector<std::string> names;
     for (Entry* node = main_list; node; node = node->next) names.push_back(node->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "mid", "zeta"}));
-    EXPECT_EQ(total_bytes, 1126.0f);  // .profile included
+    EXPECT_EQ(names, (std::vector<std::string>{".profile", "Alpha", "mid", "zeta"}));
+    EXPECT_EQ(total_bytes, 1126.0f);
     EXPECT_EQ(allocated_bytes, 1024.0f + 512 + 512 + 512);
     reset_scan();
 }
@@ -189,14 +194,14 @@ TEST(Scan, DirectoryOnDisk) {
     sector_size = 512;
     file_spec = c_pattern(dir.path) + "\\*.*";
     scan_directory();
-    EXPECT_EQ(entry_count, 2);
+    EXPECT_EQ(entry_count, 3);
+    std::vector<std::string> names;
+    for (Entry* node = main_list; node; node = node->next) names.push_back(node->name);
+    EXPECT_EQ(names, (std::vector<std::string>{".profile", "a_dir", "b"}));
     ASSERT_NE(main_list, nullptr);
-    EXPECT_STREQ(main_list->name, "a_dir");
-    EXPECT_EQ(main_list->attributes & ATTR_DIRECTORY, ATTR_DIRECTORY);
-    ASSERT_NE(main_list->next, nullptr);
-    EXPECT_STREQ(main_list->next->name, "b");
-    EXPECT_EQ(main_list->next->next, nullptr);
-    EXPECT_EQ(total_bytes, 105.0f);  // .profile counted, not listed
+    EXPECT_EQ(main_list->attributes & ATTR_HIDDEN, ATTR_HIDDEN);
+    EXPECT_EQ(main_list->next->attributes & ATTR_DIRECTORY, ATTR_DIRECTORY);
+    EXPECT_EQ(total_bytes, 105.0f);  // what is listed, "." and ".." aside
     EXPECT_EQ(allocated_bytes, 1024.0f);
     reset_scan();
 
