@@ -121,10 +121,13 @@ void apply_path_argument(const char* text) {
     } else {
         drive = current_disk();
     }
-    if (file_spec.find('.') != std::string::npos) return;
+    // An existing directory lists what is in it, whatever dots or
+    // wildcards its name holds; any other path with a dot is a pattern.
+    bool directory = is_directory(file_spec.c_str());
+    if (!directory && file_spec.find('.') != std::string::npos) return;
     bool drive_only = has_drive(file_spec) && file_spec.size() == 2;
     char last = file_spec.back();
-    if (!is_separator(last) && !drive_only && last != '*') file_spec += separator_of(file_spec);
+    if (!is_separator(last) && !drive_only && (directory || last != '*')) file_spec += separator_of(file_spec);
     if (!ends_with(file_spec, '*')) file_spec += '*';
     file_spec += ".*";
 }

@@ -5,6 +5,7 @@ import re
 import pytest
 
 from harness import run_pipe, run_pty, write_cfg
+from listing_screen import OPEN as OPEN_ROW, name_field
 
 HELP_FRAME_TITLE = "Qubelist for OS/2 v0.81\u00df by Oswin Tarrabee"
 OPEN, CLOSE = "\u00b7 \u00b7\u00b7\u2500\u2500[ ", " ]\u2500\u2500\u00b7\u00b7 \u00b7"
@@ -168,3 +169,34 @@ def test_absolute_paths_and_switches(tree):
     assert status == 0 and b"SYNTAX:  QLST" in out
     for drive in ("D:", "1:", "d:notes:v2.txt"):
         assert run_pipe([drive], cwd=tree) == (1, b"Invalid drive, so there.\n"), drive
+
+
+def test_directories_with_dots_list_what_is_in_them(tmp_path):
+    work = tmp_path / "work"
+    for folder in ("src", "work/.config/nvim", "work/sources.list.d"):
+        (tmp_path / folder).mkdir(parents=True)
+    for name in ("src/main.c", "work/a.txt", "work/.config/nvim/init.lua",
+                 "work/sources.list.d/x.list"):
+        (tmp_path / name).write_bytes(b"x")
+    write_cfg(work)
+    cases = [  # argument, path shown, names listed (name, extension)
+        ("..", "C:..\\*.*", [("src", ""), ("work", "")]),
+        (".", "C:.\\*.*", [(".config", ""), ("a", "txt"), ("qlst", "cfg"), ("sources.list", "d")]),
+        (".config", "C:.config\\*.*", [("nvim", "")]),
+        ("../src", "C:../src/*.*", [("main", "c")]),
+        ("sources.list.d", "C:sources.list.d\\*.*", [("x", "list")]),
+        ("./.config/", "C:./.config/*.*", [("nvim", "")]),
+        ("C:.config", "C:.config\\*.*", [("nvim", "")]),
+        (".config/nvim", "C:.config/nvim/*.*", [("init", "lua")]),
+        ("a.txt", "C:a.txt", [("a", "txt")]),        # a file: that entry
+        ("*.txt", "C:*.txt", [("a", "txt")]),        # a pattern
+    ]
+    for argument, shown, names in cases:
+        status, out = run_pipe(["/n6", argument], cwd=work)
+        assert status == 0, argument
+        assert path_shown(out) == shown, argument
+        lines = out.decode("utf-8").split("\n")
+        top, bottom = [k for k, line in enumerate(lines) if line.startswith(OPEN_ROW)]
+        cells = [line[k:k + 12] for k in range(0, 78, 13) for line in lines[top + 1:bottom]]
+        assert [c for c in cells if c.strip()] == [name_field(n, e) for n, e in names], argument
+        assert re.search(rb"\n +%d files totalling" % len(names), out), argument

@@ -137,9 +137,11 @@ void walk_path(const std::string& argument) {
     FUZZ_CHECK(file_spec.compare(0, argument.size(), argument) == 0);
     std::string added = file_spec.substr(argument.size());
     FUZZ_CHECK(added.size() <= 4);
-    if (argument.find('.') != std::string::npos) {
+    bool directory = is_directory(argument.c_str());
+    if (!directory && argument.find('.') != std::string::npos) {
         FUZZ_CHECK(added.empty());
     } else {
+        FUZZ_CHECK(!directory || added != ".*");  // an existing directory lists what is in it
         FUZZ_CHECK(added == "\\*.*" || added == "/*.*" || added == "*.*" || added == ".*");
         // A separator added is the one the argument uses last.
         size_t last = argument.find_last_of("\\/");

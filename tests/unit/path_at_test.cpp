@@ -101,6 +101,8 @@ TEST(PathAt, ListingBelowTheSystemsPathLimit) {
     EXPECT_EQ(found(c_pattern(deep.path + "/*.txt")), "inside.txt ");
     EXPECT_EQ(open_directory((deep.path + "/missing").c_str()), -1);
     EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(is_directory(deep.path.c_str()));
+    EXPECT_FALSE(is_directory((deep.path + "/inside.txt").c_str()));
     {
         // Inside it, the current directory as written by current_directory.
         InDeepDir here(deep);

@@ -45,3 +45,35 @@ TEST(FilesCurrentDirectory, RemovedDirectoryFindsNothing) {
     EXPECT_NE(find_first((cwd + "\\*.*").c_str(), every, &record), 0);
     EXPECT_EQ(search_path("qlst.cfg"), "");
 }
+
+// A path names a directory when it is one or links to one, in either
+// separator, on drive C only.
+TEST(FilesIsDirectory, Table) {
+    TempDir dir;
+    mkdir((dir / "d.x").c_str(), 0755);
+    dir.write("f.txt", "");
+    symlink("d.x", (dir / "to_d").c_str());
+    symlink("f.txt", (dir / "to_f").c_str());
+    symlink("missing", (dir / "dangling").c_str());
+    struct Case {
+        std::string path;
+        bool directory;
+    };
+    const Case cases[] = {
+        {dir / "d.x", true},
+        {c_pattern(dir / "d.x"), true},
+        {"c:" + dir.path + "/d.x/", true},
+        {"D:" + dir.path, false},
+        {dir / "f.txt", false},
+        {dir / "to_d", true},
+        {dir / "to_f", false},
+        {dir / "dangling", false},
+        {dir / "gone", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_directory(c.path.c_str()), c.directory) << c.path;
+    InDirectory here(dir.path);
+    EXPECT_TRUE(is_directory("C:"));
+    EXPECT_TRUE(is_directory("."));
+    EXPECT_TRUE(is_directory(".."));
+}

@@ -2,9 +2,12 @@
 #include "listing/run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "config/settings.h"
 #include "listing/state.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -49,6 +52,43 @@ TEST(PathArgument, CompletionTable) {
     };
     for (const Case& c : cases) {
         drive = no_drive;
+        apply_path_argument(c.argument);
+        EXPECT_EQ(file_spec, c.pattern) << c.argument;
+        EXPECT_EQ(drive, c.drive) << c.argument;
+    }
+}
+
+// An existing directory lists what is in it, whatever dots it holds; any
+// other argument with a dot stays a pattern.
+TEST(PathArgument, ExistingDirectoriesWithDots) {
+    TempDir dir;
+    for (const char* folder : {"src", "work", "work/.config", "work/.config/nvim", "work/sources.list.d"}) {
+        mkdir((dir / folder).c_str(), 0755);
+    }
+    dir.write("work/a.txt", "a");
+    symlink("sources.list.d", (dir / "work/link.d").c_str());
+    InDirectory here(dir / "work");
+    struct Case {
+        const char* argument;
+        const char* pattern;
+        int drive;
+    };
+    const Case cases[] = {
+        {"..", "..\\*.*", 2},
+        {".", ".\\*.*", 2},
+        {".config", ".config\\*.*", 2},
+        {"../src", "../src/*.*", 2},
+        {"sources.list.d", "sources.list.d\\*.*", 2},
+        {"./.config/", "./.config/*.*", 2},
+        {".config\\nvim", ".config\\nvim\\*.*", 2},
+        {"C:.config", "C:.config\\*.*", 2},
+        {"link.d", "link.d\\*.*", 2},
+        {"a.txt", "a.txt", 2},
+        {"*.txt", "*.txt", 2},
+        {"missing.d", "missing.d", 2},
+        {"D:.config", "D:.config", 3},
+    };
+    for (const Case& c : cases) {
         apply_path_argument(c.argument);
         EXPECT_EQ(file_spec, c.pattern) << c.argument;
         EXPECT_EQ(drive, c.drive) << c.argument;

@@ -1,6 +1,7 @@
 // File-system services: directory search with the program's own name
 // patterns, names in code page 437, drive figures, current drive and
-// directory, the settings file search, and raw settings-file I/O.
+// directory, what a path names, the settings file search, and raw
+// settings-file I/O.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,9 @@ int current_disk();  // 2 (C)
 // Whether the path (an optional drive, '\\' or '/' separators) names an
 // entry that exists; a symbolic link counts as itself.
 bool path_exists(const char* path);
+// Whether the path (as path_exists takes it) names a directory, a symbolic
+// link to one included.
+bool is_directory(const char* path);
 
 // "C:" and the current directory with '\' separators (C:\ for the root);
 // "C:." when the current directory can no longer be found.

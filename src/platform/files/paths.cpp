@@ -1,5 +1,6 @@
 // Drives and paths: the one drive C whose root is /, patterns turned into a
-// directory and a name pattern, and the current drive and directory.
+// directory and a name pattern, the current drive and directory, and
+// whether a path names an entry or a directory.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,11 +8,27 @@
 #include <cstring>
 
 #include "platform/files/files.h"
+#include "platform/files/path_at.h"
 #include "platform/files/posix_paths.h"
 
 namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// The path as a POSIX path: "C:" taken off ("." when nothing follows it),
+// '\\' turned into '/'; false for any other drive.
+bool path_to_posix(const char* path, std::string* posix) {
+    *posix = path;
+    if (posix->size() >= 2 && (*posix)[1] == ':') {
+        if ((*posix)[0] != 'C' && (*posix)[0] != 'c') return false;
+        posix->erase(0, 2);
+        if (posix->empty()) posix->assign(1, '.');  // not = ".": GCC 12 at -O3 warns falsely of an overlap
+    }
+    for (char& c : *posix) {
+        if (c == '\\') c = '/';
+    }
+    return !posix->empty();
+}
 
 }  // namespace
 
@@ -76,15 +93,14 @@ std::string current_directory() {
 }
 
 bool path_exists(const char* path) {
-    std::string posix = path;
-    if (posix.size() >= 2 && posix[1] == ':') {
-        if (posix[0] != 'C' && posix[0] != 'c') return false;
-        posix.erase(0, 2);
-        if (posix.empty()) posix.assign(1, '.');  // not = ".": GCC 12 at -O3 warns falsely of an overlap
-    }
-    for (char& c : posix) {
-        if (c == '\\') c = '/';
-    }
+    std::string posix;
     struct stat st;
-    return !posix.empty() && lstat(posix.c_str(), &st) == 0;
+    return path_to_posix(path, &posix) && lstat(posix.c_str(), &st) == 0;
+}
+
+bool is_directory(const char* path) {
+    PathAt at;
+    struct stat st;
+    return path_to_posix(path, &at.name) && shorten(&at) && fstatat(at.dir_fd, at.name.c_str(), &st, 0) == 0 &&
+           S_ISDIR(st.st_mode);
 }
