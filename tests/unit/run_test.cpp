@@ -18,7 +18,18 @@ void reset_config() {
 
 }  // namespace
 
+// In a folder of known contents: an existing directory lists what is in
+// it, whatever dots it holds; any other argument with a dot stays a
+// pattern, and one without a dot is completed as a directory.
 TEST(PathArgument, CompletionTable) {
+    TempDir dir;
+    for (const char* folder :
+         {"lib", "work", "work/.config", "work/.config/nvim", "work/sources.list.d", "work/odd*"}) {
+        mkdir((dir / folder).c_str(), 0755);
+    }
+    dir.write("work/a.txt", "a");
+    symlink("sources.list.d", (dir / "work/link.d").c_str());
+    InDirectory here(dir / "work");
     struct Case {
         const char* argument;
         const char* pattern;
@@ -49,35 +60,11 @@ TEST(PathArgument, CompletionTable) {
         {"C:notes:v2.txt", "C:notes:v2.txt", 2},
         {"2026-01-01T10:00.log", "2026-01-01T10:00.log", 2},
         {"abc:", "abc:\\*.*", 2},
-    };
-    for (const Case& c : cases) {
-        drive = no_drive;
-        apply_path_argument(c.argument);
-        EXPECT_EQ(file_spec, c.pattern) << c.argument;
-        EXPECT_EQ(drive, c.drive) << c.argument;
-    }
-}
-
-// An existing directory lists what is in it, whatever dots it holds; any
-// other argument with a dot stays a pattern.
-TEST(PathArgument, ExistingDirectoriesWithDots) {
-    TempDir dir;
-    for (const char* folder : {"src", "work", "work/.config", "work/.config/nvim", "work/sources.list.d"}) {
-        mkdir((dir / folder).c_str(), 0755);
-    }
-    dir.write("work/a.txt", "a");
-    symlink("sources.list.d", (dir / "work/link.d").c_str());
-    InDirectory here(dir / "work");
-    struct Case {
-        const char* argument;
-        const char* pattern;
-        int drive;
-    };
-    const Case cases[] = {
+        // Existing directories with dots, a file, a pattern, a missing name.
         {"..", "..\\*.*", 2},
         {".", ".\\*.*", 2},
         {".config", ".config\\*.*", 2},
-        {"../src", "../src/*.*", 2},
+        {"../lib", "../lib/*.*", 2},
         {"sources.list.d", "sources.list.d\\*.*", 2},
         {"./.config/", "./.config/*.*", 2},
         {".config\\nvim", ".config\\nvim\\*.*", 2},
@@ -87,8 +74,10 @@ TEST(PathArgument, ExistingDirectoriesWithDots) {
         {"*.txt", "*.txt", 2},
         {"missing.d", "missing.d", 2},
         {"D:.config", "D:.config", 3},
+        {"odd*", "odd*\\*.*", 2},  // a directory, not the wildcard of a name without extension
     };
     for (const Case& c : cases) {
+        drive = no_drive;
         apply_path_argument(c.argument);
         EXPECT_EQ(file_spec, c.pattern) << c.argument;
         EXPECT_EQ(drive, c.drive) << c.argument;
