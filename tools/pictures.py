@@ -66,6 +66,7 @@ def demo_directory(root):
     os.chmod(os.path.join(root, "config.sys"), 0o444)
     with open(os.path.join(root, ".profile"), "w") as f:
         f.write("export PATH\n")
+    os.utime(os.path.join(root, ".profile"), (1766232000, 1766232000))
 
 
 def main():
