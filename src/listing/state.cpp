@@ -3,6 +3,21 @@
 
 int drive = no_drive;
 std::string file_spec;
+
+namespace {
+
+// The file_spec that stands for the current directory, so a later pattern
+// (another path argument) is read as it is.
+std::string current_directory_spec;
+const std::string current_directory_pattern = "*.*";
+
+}  // namespace
+
+const std::string& scan_pattern() {
+    return !file_spec.empty() && file_spec == current_directory_spec ? current_directory_pattern : file_spec;
+}
+
+void mark_current_directory_spec() { current_directory_spec = file_spec; }
 int32_t sector_size = 0;
 uint64_t drive_total_bytes = 0;
 uint64_t drive_free_bytes = 0;
