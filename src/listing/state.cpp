@@ -1,8 +1,21 @@
-// The listing's process-wide state (listing/state.h), in its starting values.
+// The listing's process-wide state (listing/state.h), in its starting values,
+// and the pattern that the scan reads for the current directory.
 #include "listing/state.h"
 
 int drive = no_drive;
 std::string file_spec;
+int32_t sector_size = 0;
+uint64_t drive_total_bytes = 0;
+uint64_t drive_free_bytes = 0;
+int screen_rows = 0;
+long rows_before_listing = 0;
+
+EntryList main_list = nullptr;
+int32_t entry_count = 0;
+float total_bytes = 0;
+float allocated_bytes = 0;
+
+EntryList column_list[6] = {};
 
 namespace {
 
@@ -18,15 +31,3 @@ const std::string& scan_pattern() {
 }
 
 void mark_current_directory_spec() { current_directory_spec = file_spec; }
-int32_t sector_size = 0;
-uint64_t drive_total_bytes = 0;
-uint64_t drive_free_bytes = 0;
-int screen_rows = 0;
-long rows_before_listing = 0;
-
-EntryList main_list = nullptr;
-int32_t entry_count = 0;
-float total_bytes = 0;
-float allocated_bytes = 0;
-
-EntryList column_list[6] = {};
