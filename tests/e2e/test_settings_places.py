@@ -80,7 +80,6 @@ def test_two_users_save_from_the_system_default_at_once(tmp_path):
     prefix = needs_ordinary_user()
     put(system_cfg(), cfg_of(3))
     reachable(os.path.dirname(system_cfg()))
-    os.chmod(os.path.dirname(system_cfg()), 0o755)
     nobody_home = home_of(tmp_path / "nobody")
     work = tmp_path / "work"
     work.mkdir()
@@ -131,8 +130,8 @@ def test_file_in_a_sticky_folder(tmp_path, owner, runner, used):
     if runner == "nobody":
         uid, run_prefix = NOBODY, prefix
         env = env_of(home_of(tmp_path / "nobody"))
-    put(os.path.join((env or base_env())["XDG_CONFIG_DIRS"], "qlst", "qlst.cfg"), cfg_of(3))
-    reachable(os.path.join((env or base_env())["XDG_CONFIG_DIRS"], "qlst"))
+    put(system_cfg(), cfg_of(3))
+    reachable(os.path.dirname(system_cfg()))
     status, out = run_pipe_as(run_prefix, [], cwd=shared, env=env, uid=uid)
     assert (status, listed_columns(out)) == (0, 6 if used else 3)
     if not used:

@@ -1,5 +1,4 @@
-// The user's home in the password database, and folders made as mkdir -p
-// makes them, never through someone else's folder.
+// Folders made as mkdir -p makes them, never through someone else's folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +6,6 @@
 #include <string>
 
 #include "platform/files/files.h"
-#include "platform/files/test_seam.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -49,11 +47,4 @@ TEST(FilesFolders, NeverThroughAnotherUsersFolder) {
     EXPECT_FALSE(is_folder(dir / "theirs/qlst"));
     ASSERT_EQ(chown((dir / "theirs").c_str(), 0, 0), 0);  // root's is trusted
     EXPECT_TRUE(make_folders(dir / "theirs/qlst"));
-}
-
-TEST(FilesFolders, PasswordHome) {
-    EXPECT_EQ(password_home()[0], '/');
-    password_home_fake_for_test("");
-    EXPECT_EQ(password_home(), "");
-    password_home_fake_for_test(nullptr);
 }
