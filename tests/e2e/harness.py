@@ -145,11 +145,6 @@ def seal(folder, program_folder):
         os.makedirs(d, exist_ok=True)
 
 
-def user_config_home():
-    """The sealed user's folder of settings (what XDG_CONFIG_HOME names)."""
-    return SEALED["XDG_CONFIG_HOME"]
-
-
 def user_cfg():
     """The sealed user's own settings file."""
     return os.path.join(SEALED["XDG_CONFIG_HOME"], "qlst", "qlst.cfg")

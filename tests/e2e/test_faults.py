@@ -202,7 +202,6 @@ def test_settings_file_the_user_may_not_use(tmp_path, who, mode):
         f.write(OLD)
     os.chmod(path, mode)
     if prefix:
-        reachable(folder)
         os.chown(folder, NOBODY, NOBODY)
         os.chown(path, NOBODY, NOBODY)
     s = run_config(folder, ["esc"], prefix, env=env, uid=uid)
