@@ -1,4 +1,6 @@
-// Writes the settings file with every default, through the program's own save.
+// Writes the settings file with every default, through the program's own
+// save, in place of the one an earlier build wrote (a save replaces only a
+// file it loaded).
 #include <cstdio>
 
 #include "config/settings.h"
@@ -11,6 +13,7 @@ int main(int argc, char** argv) {
     console_init();
     apply_default_settings();
     config.config_path = argv[1];
+    std::remove(argv[1]);
     save_settings();
     end_process(0);
 }

@@ -202,7 +202,7 @@ void run_configuration() {
         set_text_colour(colours::light_red);
         // The path as the file system holds it, in code page 437: no byte of
         // it acts on the terminal.
-        const std::string& path = config.config_path;
+        const std::string path = absolute_path(config.config_path);
         write_formatted("Changes written to %s", text_to_cp437(path.data(), path.size()).c_str());
     }
     end_process(0);

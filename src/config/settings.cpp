@@ -1,9 +1,11 @@
 // The settings record, its defaults and the settings file: 52 coded value
-// bytes in file order, then ten three-character extension texts.
+// bytes in file order, then ten three-character extension texts; which
+// candidate is loaded, and where a save writes.
 #include "config/settings.h"
 
 #include <cstring>
 
+#include "config/settings_places.h"
 #include "platform/files/files.h"
 
 Config config;
@@ -59,6 +61,11 @@ int value_fields(Field* fields) {
 
 constexpr int value_byte_count = 52;
 
+// The file that the last load read (empty: none), and whether it was the
+// system's default.
+std::string loaded_path;
+bool loaded_system_default = false;
+
 void read_extension_texts(SettingsFile* file) {
     for (auto& slot : config.ext_name) {
         int length = 0;
@@ -76,15 +83,28 @@ void read_extension_texts(SettingsFile* file) {
 
 }  // namespace
 
-int load_settings() { return load_settings_from(search_path(settings_file_name)); }
+int load_settings() {
+    // A candidate that cannot be read, or whose place cannot be looked at,
+    // is passed over.
+    for (const SettingsCandidate& candidate : settings_candidates(current_settings_environment())) {
+        if (load_settings_from(candidate.path) == 0) {
+            loaded_system_default = candidate.place == SettingsPlace::system;
+            return 0;
+        }
+    }
+    return 1;
+}
 
 int load_settings_from(const std::string& path) {
     SettingsFile* file = path.empty() ? nullptr : settings_open_read(path.c_str());
+    loaded_system_default = false;
     if (!file) {
         config.config_path.clear();
+        loaded_path.clear();
         return 1;
     }
     config.config_path = path;
+    loaded_path = path;
     Field fields[value_byte_count];
     int count = value_fields(fields);
     for (int k = 0; k < count; k++) {
@@ -97,7 +117,9 @@ int load_settings_from(const std::string& path) {
 }
 
 void save_settings() {
-    SettingsFile* file = settings_create(config.config_path.c_str());
+    SaveTarget target = settings_save_target(config.config_path, loaded_path, loaded_system_default);
+    config.config_path = target.path;
+    SettingsFile* file = target.ready ? settings_create(target.path.c_str(), target.replace) : nullptr;
     if (!file) {
         write_standard_output("ERROR opening file");
         end_process(1);
@@ -150,5 +172,5 @@ void apply_default_settings() {
         std::memcpy(config.ext_name[i], names[i], 4);
     }
     config.search_attributes = 55;
-    config.config_path = settings_file_name;
+    config.config_path = own_settings_file(current_settings_environment());
 }

@@ -46,13 +46,19 @@ inline constexpr const char* version_text = "0.81\xE1";  // "0.81" and code page
 inline constexpr const char* settings_file_name = "qlst.cfg";
 inline constexpr int settings_file_size = 82;
 
+// The first candidate of the search that can be read (config/settings_places.h).
 // 0: found and read, config_path set; 1: no file, config_path none.
 int load_settings();
 // The load from a path already found (empty: none), as load_settings does.
 int load_settings_from(const std::string& path);
-// Writes every stored field to config_path; ends the process with status 1
-// after "ERROR opening file" or "ERROR writing file".
+// Writes every stored field to config_path, which then names the file
+// written: the file loaded when this user may replace it and it is not the
+// system's default, else the user's own file (its folders made), which it
+// never replaces unless it was loaded. Ends the process with status 1 after
+// "ERROR opening file" or "ERROR writing file".
 void save_settings();
+// Every stored field to its default; config_path to where a save of them
+// goes: the user's own file, or "qlst.cfg" with no home at all.
 void apply_default_settings();
 
 // The two byte codings of the file.

@@ -107,11 +107,12 @@ void apply_path_argument(const char* text) {
     file_spec = text;
     if (file_spec.empty()) {
         // No last character to complete: the current directory, as with no
-        // path argument at all.
+        // path argument at all, shown by its absolute path and read as ".".
         drive = current_disk();
         file_spec = current_directory();
         if (!ends_with(file_spec, '\\')) file_spec += '\\';
         file_spec += "*.*";
+        mark_current_directory_spec();
         return;
     }
     if (has_drive(file_spec)) {
@@ -161,7 +162,7 @@ void show_help() {
 
 bool read_drive_info(int drive_number) {
     DiskInfo info;
-    disk_free(drive_number + 1, &info, file_spec.c_str());
+    disk_free(drive_number + 1, &info, scan_pattern().c_str());
     if (info.sectors_per_unit == -1) return false;
     sector_size = static_cast<int32_t>(info.bytes_per_sector);
     uint64_t unit_bytes = static_cast<uint64_t>(info.sectors_per_unit) * static_cast<uint64_t>(info.bytes_per_sector);

@@ -168,7 +168,7 @@ void scan_directory() {
         FindRecord* record;
         ~Closer() { find_close(record); }
     } closer{&record};
-    if (find_first(file_spec.c_str(), config.search_attributes, &record) == 0) {
+    if (find_first(scan_pattern().c_str(), config.search_attributes, &record) == 0) {
         do add_match(record);
         while (find_next(&record) == 0);
     }

@@ -1,4 +1,5 @@
-// The listing's process-wide state (listing/state.h), in its starting values.
+// The listing's process-wide state (listing/state.h), in its starting values,
+// and the pattern that the scan reads for the current directory.
 #include "listing/state.h"
 
 int drive = no_drive;
@@ -15,3 +16,18 @@ float total_bytes = 0;
 float allocated_bytes = 0;
 
 EntryList column_list[6] = {};
+
+namespace {
+
+// The file_spec that stands for the current directory, so a later pattern
+// (another path argument) is read as it is.
+std::string current_directory_spec;
+const std::string current_directory_pattern = "*.*";
+
+}  // namespace
+
+const std::string& scan_pattern() {
+    return !file_spec.empty() && file_spec == current_directory_spec ? current_directory_pattern : file_spec;
+}
+
+void mark_current_directory_spec() { current_directory_spec = file_spec; }

@@ -14,6 +14,13 @@ inline constexpr int no_drive = -1000;
 // What the run lists: the drive (0 for A) and the search pattern.
 extern int drive;
 extern std::string file_spec;
+// The pattern the scan reads and the drive figures describe: file_spec, but
+// for the current directory (no path, or an empty one), which file_spec
+// shows by its absolute path, "*.*" below "." (a folder above it may not be
+// searchable, or a mount over one may hide it).
+const std::string& scan_pattern();
+// Marks file_spec, as it stands now, as the current directory's.
+void mark_current_directory_spec();
 
 // The drive's figures, read once before the scan.
 extern int32_t sector_size;

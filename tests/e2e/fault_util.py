@@ -110,7 +110,7 @@ class JobSession(WrappedSession):
     """qlst (without faketime) under a job-control parent in a pseudo-terminal."""
 
     def __init__(self, args, cwd, **kwargs):
-        self._pid_dir = tempfile.mkdtemp(prefix="qlst-job-")
+        self._pid_dir = tempfile.mkdtemp(prefix="qlst-job-", dir=harness.SCRATCH)
         self._pid_file = os.path.join(self._pid_dir, "pid")
         prefix = ["/usr/bin/python3", "-c", JOB_PARENT, self._pid_file]
         super().__init__(args, cwd, prefix, fake_now=None, **kwargs)

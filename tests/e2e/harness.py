@@ -1,8 +1,15 @@
 """Runs the built qlst in a pseudo-terminal and reads the screen through a
-terminal emulator (pyte), or with standard output on a pipe."""
+terminal emulator (pyte), or with standard output on a pipe.
+
+Under pytest every run is sealed off from the machine (conftest.py): HOME,
+XDG_CONFIG_HOME, XDG_CONFIG_DIRS and PATH point into the test's scratch
+folder in the build tree, and a run that would find a settings file outside
+the suite's scratch folder, or save the user's own one there, fails before
+it starts."""
 import fcntl
 import glob
 import os
+import pwd
 import select
 import signal
 import struct
@@ -102,25 +109,133 @@ class PcScreen(pyte.Screen):
         self.cursor.attrs = cell
 
 
+# The sealed surroundings of the test under way (conftest.py sets them):
+# the suite's scratch folder, the folder of programs that stands in for the
+# system's on PATH, and the test's own home and system folder.
+SCRATCH = None
+SEALED = None
+# The system's folders of programs, which a sealed PATH replaces by links.
+SYSTEM_BIN_DIRS = ("/usr/local/bin", "/usr/bin", "/bin", "/usr/sbin", "/sbin")
+
+
+def make_program_folder(folder):
+    """Fills folder with a link to every program of the system's folders,
+    but qlst and its settings file: a PATH that holds it runs the same
+    programs, and no installed qlst.cfg is found there."""
+    os.makedirs(folder, exist_ok=True)
+    for source in SYSTEM_BIN_DIRS:
+        try:
+            names = os.listdir(source)
+        except OSError:
+            continue
+        for name in names:
+            link = os.path.join(folder, name)
+            if name in ("qlst", "qlst.cfg") or os.path.lexists(link):
+                continue
+            os.symlink(os.path.join(source, name), link)
+
+
+def seal(folder, program_folder):
+    """Seals the runs of one test: its home and system folder in folder."""
+    global SEALED
+    SEALED = {"HOME": os.path.join(folder, "home"), "XDG_CONFIG_DIRS": os.path.join(folder, "system"),
+              "bin": program_folder}
+    SEALED["XDG_CONFIG_HOME"] = os.path.join(SEALED["HOME"], ".config")
+    for d in (SEALED["HOME"], SEALED["XDG_CONFIG_DIRS"]):
+        os.makedirs(d, exist_ok=True)
+
+
+def user_cfg():
+    """The sealed user's own settings file."""
+    return os.path.join(SEALED["XDG_CONFIG_HOME"], "qlst", "qlst.cfg")
+
+
+def system_cfg():
+    """The sealed system's default settings file."""
+    return os.path.join(SEALED["XDG_CONFIG_DIRS"], "qlst", "qlst.cfg")
+
+
+def _path_of(path_dirs):
+    if SEALED is None:
+        return ":".join(path_dirs) if path_dirs is not None else "/usr/bin:/bin"
+    if path_dirs is None:
+        return SEALED["bin"]
+    entries = []
+    for d in path_dirs:
+        d = SEALED["bin"] if d in SYSTEM_BIN_DIRS else d
+        if d not in entries:
+            entries.append(d)
+    return ":".join(entries)
+
+
 def base_env(extra=None, path_dirs=None):
+    """The environment of a run: PATH of path_dirs (the system's folders of
+    programs stand for the sealed one), extra on top (None removes)."""
     env = {
         "HOME": os.environ.get("HOME", "/root"),
         "TERM": "xterm-256color",
         "LANG": "C.UTF-8",
         "LC_ALL": "C.UTF-8",
         "TZ": "UTC",
-        "PATH": ":".join(path_dirs) if path_dirs is not None else "/usr/bin:/bin",
+        "PATH": _path_of(path_dirs),
     }
+    if SEALED is not None:
+        for name in ("HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"):
+            env[name] = SEALED[name]
     if extra:
         env.update(extra)
     return {k: v for k, v in env.items() if v is not None}
 
 
-def _run_env(env):
+def settings_candidates(env, cwd, uid=None):
+    """The settings file's candidates of a run, in the order of the search,
+    as absolute paths; and the user's own file (None with no home)."""
+    def absolute(entry):
+        return entry.startswith("/")
+    home = env.get("HOME", "")
+    if not absolute(home):
+        try:
+            home = pwd.getpwuid(os.geteuid() if uid is None else uid).pw_dir
+        except KeyError:
+            home = ""
+    config_home = env.get("XDG_CONFIG_HOME", "")
+    if not absolute(config_home):
+        config_home = os.path.join(home, ".config") if absolute(home) else ""
+    own = os.path.join(config_home, "qlst", "qlst.cfg") if config_home else None
+    found = [os.path.join(cwd, "qlst.cfg")] + ([own] if own else [])
+    if "PATH" in env:
+        found += [os.path.join(cwd, entry, "qlst.cfg") for entry in env["PATH"].split(":")]
+    dirs = env.get("XDG_CONFIG_DIRS") or "/etc/xdg"
+    found += [os.path.join(d, "qlst", "qlst.cfg") for d in dirs.split(":") if absolute(d)]
+    return found, own
+
+
+def _inside_scratch(path):
+    real = os.path.realpath(path)
+    return real == SCRATCH or real.startswith(SCRATCH + os.sep)
+
+
+def check_sealed(env, cwd, uid=None):
+    """Fails at once when a run would find a settings file outside the
+    suite's scratch folder, or would save the user's own one outside it."""
+    if SCRATCH is None:
+        return
+    found, own = settings_candidates(env, str(cwd), uid)
+    for path in found:
+        if os.path.lexists(path) and not _inside_scratch(os.path.dirname(path)):
+            raise AssertionError("a settings file outside the scratch folder: %s" % path)
+    if own is not None and not _inside_scratch(os.path.dirname(os.path.dirname(own))):
+        raise AssertionError("the user's own settings would be saved outside the scratch folder: %s" % own)
+
+
+def _run_env(env, cwd=None, uid=None):
     """The environment a run gets: faketime preloads its library ahead of a
-    sanitizer build's runtime, which the sanitizer must be told to accept."""
+    sanitizer build's runtime, which the sanitizer must be told to accept.
+    With cwd, the run is checked to be sealed (uid: the user it runs as)."""
     env = dict(env if env is not None else base_env())
     env.setdefault("ASAN_OPTIONS", "verify_asan_link_order=0")
+    if cwd is not None:
+        check_sealed(env, cwd, uid)
     return env
 
 
@@ -140,7 +255,7 @@ def command(args, fake_now=FAKE_NOW, frozen=False, program=None):
     behind for a later run of the same pid to trip over)."""
     cmd = [program or QLST] + list(args)
     if fake_now:
-        cmd = ["env", "LD_PRELOAD=" + _faketime_library(),
+        cmd = ["/usr/bin/env", "LD_PRELOAD=" + _faketime_library(),
                "FAKETIME=" + ("" if frozen else "@") + fake_now] + cmd
     return cmd
 
@@ -182,9 +297,10 @@ class Session:
     """qlst running in a pseudo-terminal of cols x rows."""
 
     def __init__(self, args, cwd, env=None, cols=80, rows=25, fake_now=FAKE_NOW,
-                 stdin_pipe=False, tty_mode=None, frozen=False, program=None):
+                 stdin_pipe=False, tty_mode=None, frozen=False, program=None, uid=None):
         """tty_mode, when given, changes the terminal's termios attributes
-        (the list of termios.tcgetattr) before qlst starts."""
+        (the list of termios.tcgetattr) before qlst starts; uid is the user
+        qlst runs as when a wrapper changes it."""
         self.cols, self.rows = cols, rows
         self.fake_now = fake_now
         self.screen = PcScreen(cols, rows)
@@ -202,7 +318,7 @@ class Session:
             fcntl.ioctl(0 if not stdin_pipe else 1, termios.TIOCSCTTY, 0)
 
         self.proc = subprocess.Popen(
-            command(args, fake_now, frozen, program), cwd=cwd, env=_run_env(env),
+            command(args, fake_now, frozen, program), cwd=cwd, env=_run_env(env, cwd, uid),
             stdin=subprocess.PIPE if stdin_pipe else slave, stdout=slave, stderr=slave,
             preexec_fn=child_setup, close_fds=True)
         if stdin_pipe:
@@ -321,10 +437,10 @@ class Session:
 
 
 def run_pty(args, cwd, env=None, cols=80, rows=25, keys=(), fake_now=FAKE_NOW, limit=20.0,
-            frozen=False, program=None):
+            frozen=False, program=None, uid=None):
     """Runs qlst to its end in a pseudo-terminal; returns the closed Session."""
     s = Session(args, cwd, env=env, cols=cols, rows=rows, fake_now=fake_now, frozen=frozen,
-                program=program)
+                program=program, uid=uid)
     try:
         s.settle()
         for k in keys:
@@ -335,9 +451,9 @@ def run_pty(args, cwd, env=None, cols=80, rows=25, keys=(), fake_now=FAKE_NOW, l
     return s
 
 
-def run_pipe(args, cwd, env=None, fake_now=FAKE_NOW, limit=60.0, frozen=False, program=None):
+def run_pipe(args, cwd, env=None, fake_now=FAKE_NOW, limit=60.0, frozen=False, program=None, uid=None):
     """Runs qlst with standard output on a pipe; returns (status, stdout bytes)."""
-    p = subprocess.run(command(args, fake_now, frozen, program), cwd=cwd, env=_run_env(env),
+    p = subprocess.run(command(args, fake_now, frozen, program), cwd=cwd, env=_run_env(env, cwd, uid),
                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                        stderr=subprocess.PIPE, timeout=limit)
     return p.returncode, p.stdout

@@ -8,7 +8,7 @@ from config_util import (DEFAULT_BYTES, FRAME_LEFT, FRAME_RIGHT, HIGHLIGHT, MENU
                          MENU_ROWS, PLAIN, VALUE, VERSION, cfg_path, finish, go_down,
                          menu_highlighted, press, read_bytes, screen_message, span,
                          span_colours, start)
-from harness import make_cfg, write_cfg
+from harness import make_cfg, user_cfg, write_cfg
 
 DEFAULT_VALUES = ["True ", "False", "True ", "True ", "2     ", "Extension",
                   "20     ", "45     ", "90     "]
@@ -148,14 +148,16 @@ def test_threshold_backspace_and_long_previous_value(tmp_path):
 
 @pytest.mark.parametrize("keys", [["esc"], ["Q"], ["q"], ["down"] * 11 + ["enter"]],
                          ids=["esc", "Q", "q", "save-item"])
-def test_save_with_no_file_anywhere_writes_defaults_here(tmp_path, keys):
+def test_save_with_no_file_anywhere_writes_the_users_own_file(tmp_path, keys):
+    # Not the current directory: the user's own file, its folders made.
     with start(tmp_path) as s:
         status = finish(s, keys)
         assert status == 0
-        assert s.line(1).rstrip() == "Changes written to qlst.cfg"
-        assert span_colours(s, 1, 27, 1) == {(12, 0, False)}
-        assert s.text().strip() == "Changes written to qlst.cfg"
-    assert read_bytes(cfg_path(tmp_path)) == DEFAULT_BYTES
+        message = "Changes written to " + user_cfg()
+        assert screen_message(s) == message
+        assert span_colours(s, 1, min(len(message), 80), 1) == {(12, 0, False)}
+    assert read_bytes(user_cfg()) == DEFAULT_BYTES
+    assert os.listdir(tmp_path) == []
     assert s.mode_before == s.mode_after
 
 

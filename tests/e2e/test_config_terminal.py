@@ -11,6 +11,7 @@ import pytest
 from config_util import (DEFAULT_BYTES, MENU_ROWS, assert_menu_drawn, cfg_path, finish,
                          go_down, press, read_bytes, span, start)
 from harness import make_cfg, run_pipe, write_cfg
+from users_util import no_place_of_ones_own
 
 
 @pytest.mark.parametrize("with_cfg", [False, True])
@@ -61,14 +62,17 @@ def _remove_cwd(cwd, on_path):
 
 @pytest.mark.parametrize("remove", [_remove_path_dir, _remove_cwd], ids=["path-dir-gone", "cwd-gone"])
 def test_save_that_cannot_create_the_file(tmp_path, remove):
-    # As root, permission bits do not stop a write; a folder that is gone does.
+    # As root, permission bits do not stop a write; a folder that is gone
+    # does, and so does a user's own folder below a file, where the save
+    # goes when the file loaded is gone.
     here = tmp_path / "here"
     on_path = tmp_path / "onpath"
     here.mkdir()
     on_path.mkdir()
     if remove is _remove_path_dir:
         write_cfg(on_path)
-    with start(here, path_dirs=(str(on_path), "/usr/bin", "/bin")) as s:
+    with start(here, path_dirs=(str(on_path), "/usr/bin", "/bin"),
+               extra_env=no_place_of_ones_own(tmp_path)) as s:
         press(s, "enter")
         remove(here, on_path)
         status = finish(s)

@@ -5,15 +5,14 @@ symbolic links, planted ones included. A failed save leaves the old file
 byte for byte as it was and no new file beside it, reports the failure and
 ends with status 1, the terminal restored."""
 import os
-import shutil
 import signal
 import subprocess
-import tempfile
 
 import pytest
 
 from fault_util import WrappedSession, last_sgr_is_reset, private_mounts_unavailable
-from harness import make_cfg, run_pipe
+from harness import base_env, make_cfg, run_pipe, user_cfg
+from users_util import NOBODY, env_of, home_of, no_place_of_ones_own, ordinary_user_prefix, reachable
 
 OLD = make_cfg(columns=4, min_files_3=10)
 # Enter on the first item turns autodetection off, so a save that went
@@ -64,8 +63,8 @@ FAULTS = [
 ]
 
 
-def run_config(tmp_path, keys, prefix):
-    s = WrappedSession(["/k"], cwd=tmp_path, prefix=prefix, fake_now=None)
+def run_config(tmp_path, keys, prefix, env=None, uid=None):
+    s = WrappedSession(["/k"], cwd=tmp_path, prefix=prefix, fake_now=None, env=env, uid=uid)
     try:
         s.wait_for("Configuration")
         s.send(["enter"] + keys)
@@ -94,7 +93,10 @@ def test_failed_save_keeps_the_old_file(tmp_path, route, fault, setup, limit, na
     (tmp_path / "old.cfg").write_bytes(OLD)
     shell = ["sh", "-c", WRAPPER % (setup, limit), "sh", str(folder), str(report),
              str(tmp_path / "old.cfg")]
-    s = run_config(tmp_path, SAVE_ROUTES[route], (["unshare", "-m"] if namespace else []) + shell)
+    # With no folder of the user's own to fall back on when the file loaded
+    # may not be replaced.
+    s = run_config(tmp_path, SAVE_ROUTES[route], (["unshare", "-m"] if namespace else []) + shell,
+                   env=base_env(no_place_of_ones_own(tmp_path)))
     assert s.status == 1
     assert message in s.text()
     assert "Changes written" not in s.text()
@@ -138,17 +140,20 @@ def test_save_through_a_link_writes_its_target(tmp_path, case, links, target):
 
 
 def test_save_through_a_dangling_link_creates_its_target(tmp_path):
-    # No settings file is found: the defaults are saved to the bare name,
-    # which is the link.
+    # No settings file is found: the defaults are saved to the user's own
+    # file, which is a link to a file not yet there.
     folder, real = tmp_path / "d", tmp_path / "real"
     folder.mkdir()
     real.mkdir()
-    os.symlink("../real/qlst.cfg", folder / "qlst.cfg")
+    own = user_cfg()
+    os.makedirs(os.path.dirname(own))
+    os.symlink(str(real / "qlst.cfg"), own)
     s = run_config(folder, ["esc"], [])
     assert s.status == 0
-    assert os.readlink(folder / "qlst.cfg") == "../real/qlst.cfg"
+    assert os.readlink(own) == str(real / "qlst.cfg")
     assert (real / "qlst.cfg").read_bytes() == make_cfg(auto_columns=0)
     assert names_in(real) == ["qlst.cfg"]
+    assert names_in(folder) == [] and names_in(os.path.dirname(own)) == ["qlst.cfg"]
 
 
 @needs_namespace
@@ -160,7 +165,7 @@ def test_link_into_a_read_only_folder_fails_and_keeps_both(tmp_path):
     os.symlink("../real/qlst.cfg", folder / "qlst.cfg")
     setup = 'mount --bind "$D/../real" "$D/../real"; mount -o remount,bind,ro "$D/../real"'
     shell = ["sh", "-c", WRAPPER % (setup, ""), "sh", str(folder), str(report), "/dev/null"]
-    s = run_config(tmp_path, ["esc"], ["unshare", "-m"] + shell)
+    s = run_config(tmp_path, ["esc"], ["unshare", "-m"] + shell, env=base_env(no_place_of_ones_own(tmp_path)))
     assert s.status == 1
     assert "ERROR opening file" in s.text()
     assert os.readlink(folder / "qlst.cfg") == "../real/qlst.cfg"
@@ -169,57 +174,47 @@ def test_link_into_a_read_only_folder_fails_and_keeps_both(tmp_path):
     assert_terminal_restored(s)
 
 
-def as_ordinary_user():
-    """The prefix that runs qlst as an ordinary user, or None when there is
-    no way to (root without setpriv or without the user nobody)."""
-    if os.geteuid() != 0:
-        return []
-    prefix = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
-    try:
-        ok = subprocess.run(prefix + ["true"], stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, timeout=10).returncode == 0
-    except (OSError, subprocess.TimeoutExpired):
-        ok = False
-    return prefix if ok else None
-
-
 @pytest.mark.parametrize("who", ["ordinary user", "root"])
 @pytest.mark.parametrize("mode", [0o444, 0o200], ids=["may not write", "may not read"])
-def test_settings_file_the_user_may_not_use(who, mode):
+def test_settings_file_the_user_may_not_use(tmp_path, who, mode):
     # The save renames a new file over the old one, which needs only the
     # folder's permission; a file that the user may not write must still
     # not be replaced, as opening it for writing would fail. Nor one that
     # the user may not read: the defaults shown instead would replace it.
+    # The save goes to the user's own file instead.
+    env, uid = None, None
     if who == "root":
         if os.geteuid() != 0:
             pytest.skip("needs root")
         prefix = []
+    elif os.geteuid() != 0:
+        prefix = []
     else:
-        prefix = as_ordinary_user()
+        prefix = ordinary_user_prefix()
         if prefix is None:
             pytest.skip("no ordinary user to run as")
-    folder = tempfile.mkdtemp(prefix="qlst-mode-")     # reachable by that user
-    try:
-        path = os.path.join(folder, "qlst.cfg")
-        with open(path, "wb") as f:
-            f.write(OLD)
-        os.chmod(path, mode)
-        if prefix:
-            os.chown(folder, 65534, 65534)
-            os.chown(path, 65534, 65534)
-        s = run_config(folder, ["esc"], prefix)
-        if who == "root":           # root may read and write any file: the save goes through
-            assert s.status == 0
-            assert open(path, "rb").read() == NEW
-        else:
-            assert s.status == 1
-            assert "ERROR opening file" in s.text()
-            assert open(path, "rb").read() == OLD
-        assert os.stat(path).st_mode & 0o7777 == mode
-        assert os.listdir(folder) == ["qlst.cfg"]
-        assert_terminal_restored(s)
-    finally:
-        shutil.rmtree(folder)
+        uid = NOBODY
+        env = env_of(home_of(tmp_path / "home"))
+    folder = tmp_path / "d"
+    folder.mkdir()
+    path = str(folder / "qlst.cfg")
+    with open(path, "wb") as f:
+        f.write(OLD)
+    os.chmod(path, mode)
+    if prefix:
+        os.chown(folder, NOBODY, NOBODY)
+        os.chown(path, NOBODY, NOBODY)
+    s = run_config(folder, ["esc"], prefix, env=env, uid=uid)
+    assert s.status == 0
+    if who == "root":           # root may read and write any file: the save goes through
+        assert open(path, "rb").read() == NEW
+    else:
+        own = os.path.join((env or base_env())["XDG_CONFIG_HOME"], "qlst", "qlst.cfg")
+        assert open(path, "rb").read() == OLD
+        assert open(own, "rb").read() == (NEW if mode == 0o444 else make_cfg(auto_columns=0))
+    assert os.stat(path).st_mode & 0o7777 == mode
+    assert os.listdir(folder) == ["qlst.cfg"]
+    assert_terminal_restored(s)
 
 
 def test_signal_in_the_middle_of_the_save_leaves_no_new_file(tmp_path):
@@ -253,7 +248,7 @@ def plant_link(folder, target):
     """Makes folder sticky and writable by all and puts in it a link named
     qlst.cfg to target, made by the user nobody."""
     os.chmod(folder, 0o1777)
-    subprocess.run(as_ordinary_user() + ["ln", "-s", target, os.path.join(folder, "qlst.cfg")],
+    subprocess.run(ordinary_user_prefix() + ["/bin/ln", "-s", target, os.path.join(folder, "qlst.cfg")],
                    check=True, timeout=10)
 
 
@@ -265,32 +260,33 @@ LINK_OWNERS = [("planted link", "nobody", True), ("planted dangling link", "nobo
 @pytest.mark.parametrize("case,owner,exists", LINK_OWNERS, ids=[c[0] for c in LINK_OWNERS])
 def test_link_in_a_sticky_folder(tmp_path, case, owner, exists):
     # A link that another user put in a folder writable by all is neither
-    # read nor written through: what it points to stays byte for byte.
-    if os.geteuid() != 0 or not as_ordinary_user():
+    # read nor written through: what it points to stays byte for byte, and
+    # the defaults are saved to the user's own file.
+    if ordinary_user_prefix() is None:
         pytest.skip("planting a link as another user needs root and setpriv")
     target = tmp_path / "root.cfg"
     if exists:
         target.write_bytes(make_cfg(columns=6))
-    folder = tempfile.mkdtemp(prefix="qlst-sticky-")     # reachable by that user
-    try:
-        plant_link(folder, str(target))
-        link = os.path.join(folder, "qlst.cfg")
-        if owner == "root":
-            os.lchown(link, 0, 0)
-        s = run_config(folder, ["esc"], [])
-        if owner == "root":
-            assert s.status == 0
-            assert target.read_bytes() == make_cfg(columns=6, auto_columns=0)
-        else:
-            assert s.status == 1
-            assert "ERROR opening file" in s.text()
-            assert s.line(8)[42:47] == " : 2 "      # the defaults, not the target's 6
-            assert target.read_bytes() == make_cfg(columns=6) if exists else not target.exists()
-            status, out = run_pipe([], folder)
-            assert status == 1 and b"Cannot open QLST.CFG" in out
-        assert os.readlink(link) == str(target)
-        assert os.lstat(link).st_uid == (0 if owner == "root" else 65534)
-        assert os.listdir(folder) == ["qlst.cfg"]
-        assert_terminal_restored(s)
-    finally:
-        shutil.rmtree(folder)
+    folder = str(tmp_path / "shared")
+    os.mkdir(folder)
+    reachable(folder)
+    plant_link(folder, str(target))
+    link = os.path.join(folder, "qlst.cfg")
+    if owner == "root":
+        os.lchown(link, 0, 0)
+    else:
+        status, out = run_pipe([], folder)
+        assert status == 1 and b"Cannot open QLST.CFG" in out
+    s = run_config(folder, ["esc"], [])
+    assert s.status == 0
+    if owner == "root":
+        assert target.read_bytes() == make_cfg(columns=6, auto_columns=0)
+    else:
+        assert "Changes written to " + user_cfg()[:40] in s.text()
+        assert target.read_bytes() == make_cfg(columns=6) if exists else not target.exists()
+        # The defaults, not the target's 6 columns.
+        assert open(user_cfg(), "rb").read() == make_cfg(auto_columns=0)
+    assert os.readlink(link) == str(target)
+    assert os.lstat(link).st_uid == (0 if owner == "root" else NOBODY)
+    assert os.listdir(folder) == ["qlst.cfg"]
+    assert_terminal_restored(s)

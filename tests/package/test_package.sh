@@ -4,8 +4,10 @@
 # settings beside the binary through PATH.
 set -euo pipefail
 build_dir=$1
-scratch=$(mktemp -d)
+scratch=$(mktemp -d "$build_dir/package-tmp.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+# Sealed: no settings of the machine's or the user's are found or written.
+export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CONFIG_DIRS=$scratch/xdg
 (cd "$build_dir" && cpack -G DEB -B "$scratch/out" >/dev/null)
 deb=$(ls "$scratch"/out/*.deb)
 # Outputs are taken whole before they are searched: a grep -q that ends at

@@ -14,6 +14,7 @@
 #include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/test_seam.h"
 #include "support/console_rows.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -112,8 +113,10 @@ TEST(ReadLine, EchoesAtTheCursorInTheCurrentColours) {
 }
 
 TEST(ConsoleDeathTest, EndingTheProcessFlushesTheConsoleAndTheStreams) {
-    char console_path[] = "/tmp/qlst-end-console-XXXXXX";
-    char stream_path[] = "/tmp/qlst-end-stream-XXXXXX";
+    std::string console_name = scratch_base() + "/qlst-end-console-XXXXXX";
+    std::string stream_name = scratch_base() + "/qlst-end-stream-XXXXXX";
+    char* console_path = console_name.data();
+    char* stream_path = stream_name.data();
     int console_fd = mkstemp(console_path);
     int stream_fd = mkstemp(stream_path);
     ASSERT_GE(console_fd, 0);

@@ -129,7 +129,6 @@ TEST(PathAt, SettingsFileFoundReadAndSavedBelowTheLimit) {
     DeepDir deep;
     std::string path = deep.path + "/qlst.cfg";
     deep.write("qlst.cfg", "old");
-    std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
     for (bool inside : {false, true}) {
         InDirectory elsewhere("/");
         std::unique_ptr<InDeepDir> here(inside ? new InDeepDir(deep) : nullptr);
@@ -139,10 +138,10 @@ TEST(PathAt, SettingsFileFoundReadAndSavedBelowTheLimit) {
         settings_write_text(file, "new", 3);
         ASSERT_TRUE(settings_commit(file));
         EXPECT_EQ(read_all(path), "new");
-        // Without PATH only the current directory is searched.
-        unsetenv("PATH");
-        EXPECT_EQ(search_path("qlst.cfg"), inside ? path : "");
-        setenv("PATH", saved_path.c_str(), 1);
+        // The current directory's candidate, read below ".".
+        SettingsFile* here_file = settings_open_read("qlst.cfg");
+        EXPECT_EQ(here_file != nullptr, inside);
+        settings_close(here_file);
         EXPECT_EQ(deep.names(), "qlst.cfg ");  // no new file left beside it
     }
 }

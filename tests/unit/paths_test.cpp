@@ -43,7 +43,18 @@ TEST(FilesCurrentDirectory, RemovedDirectoryFindsNothing) {
     EXPECT_EQ(cwd, "C:.");
     FindRecord record;
     EXPECT_NE(find_first((cwd + "\\*.*").c_str(), every, &record), 0);
-    EXPECT_EQ(search_path("qlst.cfg"), "");
+    EXPECT_NE(find_first("*.*", every, &record), 0);  // as the listing reads it
+    EXPECT_EQ(settings_open_read("qlst.cfg"), nullptr);
+}
+
+TEST(FilesAbsolutePath, RelativeBelowTheCurrentDirectory) {
+    TempDir dir;
+    InDirectory here(dir.path);
+    EXPECT_EQ(absolute_path("qlst.cfg"), dir / "qlst.cfg");
+    EXPECT_EQ(absolute_path("../x/qlst.cfg"), dir / "../x/qlst.cfg");
+    EXPECT_EQ(absolute_path("/etc/xdg/qlst/qlst.cfg"), "/etc/xdg/qlst/qlst.cfg");
+    InDirectory root("/");
+    EXPECT_EQ(absolute_path("qlst.cfg"), "/qlst.cfg");
 }
 
 // A path names a directory when it is one or links to one, in either

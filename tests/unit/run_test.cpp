@@ -95,6 +95,10 @@ TEST(PathArgument, LastOneWinsAndEmptyMeansCurrentDirectory) {
     EXPECT_EQ(file_spec.substr(0, 2), "C:");
     EXPECT_EQ(file_spec.substr(file_spec.size() - 4), "\\*.*");
     EXPECT_EQ(file_spec.find("\\\\"), std::string::npos);
+    // Shown by its absolute path, read below "." until another path comes.
+    EXPECT_EQ(scan_pattern(), "*.*");
+    apply_path_argument("C:\\X");
+    EXPECT_EQ(scan_pattern(), "C:\\X\\*.*");
 }
 
 TEST(PathArgument, VeryLongArgumentIsKeptWhole) {

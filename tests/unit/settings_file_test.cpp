@@ -32,8 +32,8 @@ const std::string raw_bytes(
     "d\0e\xFF",
     10);
 
-bool save(const std::string& path, const std::string& bytes) {
-    SettingsFile* file = settings_create(path.c_str());
+bool save(const std::string& path, const std::string& bytes, bool replace = true) {
+    SettingsFile* file = settings_create(path.c_str(), replace);
     if (file == nullptr) return false;
     settings_write_byte(file, static_cast<unsigned char>(bytes[0]));
     settings_write_text(file, bytes.data() + 1, bytes.size() - 1);
@@ -144,5 +144,86 @@ TEST(FilesSettingsSave, EveryFailingStageLeavesTheOldFile) {
         // The failure was for one save only.
         EXPECT_TRUE(save(dir / "qlst.cfg", "next"));
         EXPECT_EQ(contents(dir / "qlst.cfg"), "next");
+    }
+}
+
+TEST(FilesSettingsSave, WithoutReplaceOnlyWhereThereIsNoFile) {
+    TempDir dir;
+    dir.write("qlst.cfg", "old");
+    EXPECT_FALSE(save(dir / "qlst.cfg", "new", false));
+    EXPECT_EQ(contents(dir / "qlst.cfg"), "old");
+    EXPECT_TRUE(save(dir / "made.cfg", "new", false));
+    EXPECT_EQ(contents(dir / "made.cfg"), "new");
+    // A file that appears between the creation and the naming is kept.
+    SettingsFile* file = settings_create((dir / "late.cfg").c_str(), false);
+    ASSERT_NE(file, nullptr);
+    dir.write("late.cfg", "theirs");
+    settings_write_text(file, "mine", 4);
+    EXPECT_FALSE(settings_commit(file));
+    EXPECT_EQ(contents(dir / "late.cfg"), "theirs");
+    EXPECT_EQ(sorted_names(dir), "late.cfg made.cfg qlst.cfg ");
+}
+
+TEST(FilesSettingsSave, MayReplace) {
+    TempDir dir;
+    dir.write("file.cfg", "x");
+    mkdir((dir / "adir").c_str(), 0755);
+    symlink("file.cfg", (dir / "link.cfg").c_str());
+    struct Case {
+        std::string path;
+        bool may;
+    };
+    const Case cases[] = {
+        {dir / "file.cfg", true}, {dir / "link.cfg", true},       {dir / "missing.cfg", true},
+        {dir / "adir", false},    {dir / "gone/qlst.cfg", false}, {"/dev/null", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(settings_may_replace(c.path.c_str()), c.may) << c.path;
+    if (geteuid() != 0) {  // root may write anything
+        chmod((dir / "file.cfg").c_str(), 0444);
+        EXPECT_FALSE(settings_may_replace((dir / "file.cfg").c_str()));
+        chmod((dir / "file.cfg").c_str(), 0644);
+        chmod(dir.path.c_str(), 0555);
+        EXPECT_FALSE(settings_may_replace((dir / "file.cfg").c_str()));
+        chmod(dir.path.c_str(), 0755);
+    }
+}
+
+TEST(FilesSettingsSave, LeftoversOfKilledSavesAreRemovedOnceAMinuteOld) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        int age;  // seconds
+        bool removed;
+    };
+    const Case cases[] = {
+        {".qlst.cfg.Ab3dE9", 120, true},   {".qlst.cfg.Ab3dE8", 61, true},
+        {".qlst.cfg.Ab3dE7", 10, false},  // a save still under way
+        {".qlst.cfg.Ab3dE", 120, false},  // not a name a save gives
+        {".qlst.cfg.Ab3-E9", 120, false},  {".qlst.cfg.Ab3dE9x", 120, false},
+        {".other.cfg.Ab3dE9", 120, false}, {"qlst.cfg.Ab3dE9", 120, false},
+    };
+    time_t now = time(nullptr);
+    for (const Case& c : cases) {
+        dir.write(c.name, "left");
+        struct timespec times[2] = {{now - c.age, 0}, {now - c.age, 0}};
+        utimensat(AT_FDCWD, (dir / c.name).c_str(), times, 0);
+    }
+    mkdir((dir / ".qlst.cfg.Dir123").c_str(), 0755);  // not a file
+    struct timespec old[2] = {{now - 120, 0}, {now - 120, 0}};
+    utimensat(AT_FDCWD, (dir / ".qlst.cfg.Dir123").c_str(), old, 0);
+    if (geteuid() == 0) {  // another user's
+        dir.write(".qlst.cfg.Other1", "theirs");
+        utimensat(AT_FDCWD, (dir / ".qlst.cfg.Other1").c_str(), old, 0);
+        ASSERT_EQ(chown((dir / ".qlst.cfg.Other1").c_str(), 65534, 65534), 0);
+    }
+    EXPECT_TRUE(save(dir / "qlst.cfg", "new"));
+    for (const Case& c : cases) {
+        struct stat st;
+        EXPECT_EQ(lstat((dir / c.name).c_str(), &st) != 0, c.removed) << c.name;
+    }
+    struct stat st;
+    EXPECT_EQ(lstat((dir / ".qlst.cfg.Dir123").c_str(), &st), 0);
+    if (geteuid() == 0) {
+        EXPECT_EQ(lstat((dir / ".qlst.cfg.Other1").c_str(), &st), 0);
     }
 }

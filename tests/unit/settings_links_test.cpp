@@ -1,6 +1,6 @@
 // The settings file's links: the protection rule of folders that are
-// sticky and writable by all, and a planted link neither read nor written
-// through.
+// sticky and writable by all, and a planted link or file neither read nor
+// written through.
 #include "platform/files/settings_links.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,8 @@ TEST(SettingsLinks, TheRuleOfStickyFoldersWritableByAll) {
         {S_IFDIR | 01775, other, true},         // not writable by all
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(link_may_be_followed(owned_by(c.link_owner), owned_by(folder_owner, c.folder_mode), user), c.followed)
+        EXPECT_EQ(may_be_used_in_folder(owned_by(c.link_owner), owned_by(folder_owner, c.folder_mode), user),
+                  c.followed)
             << std::oct << c.folder_mode << " " << std::dec << c.link_owner;
     }
 }
@@ -78,4 +79,23 @@ TEST(SettingsLinks, PlantedLinkIsNeitherReadNorWritten) {
     EXPECT_EQ(contents(dir / "target"), "root's");
     auto names = dir.names();
     EXPECT_EQ(names.size(), 2u);  // shared and target: nothing made
+}
+
+TEST(SettingsLinks, PlantedFileIsNeitherReadNorReplaced) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    TempDir dir;
+    mkdir((dir / "shared").c_str(), 0755);
+    chmod((dir / "shared").c_str(), 01777);
+    std::string path = dir / "shared/qlst.cfg";
+    dir.write("shared/qlst.cfg", "planted");
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(settings_open_read(path.c_str()), nullptr);
+    EXPECT_FALSE(settings_may_replace(path.c_str()));
+    EXPECT_EQ(settings_create(path.c_str()), nullptr);
+    EXPECT_EQ(contents(path), "planted");
+    // The folder owner's file is used.
+    ASSERT_EQ(chown(path.c_str(), 0, 0), 0);
+    SettingsFile* read = settings_open_read(path.c_str());
+    EXPECT_NE(read, nullptr);
+    settings_close(read);
 }

@@ -1,8 +1,10 @@
 // The settings file: both codings, the default file's bytes, short and odd
-// files, and round trips through save and load.
+// files, round trips through save and load, which candidate is loaded and
+// where a save writes.
 #include "config/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,9 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/console/test_seam.h"
+#include "support/saved_variables.h"
 
 namespace fs = std::filesystem;
 
@@ -28,8 +33,14 @@ std::vector<unsigned char> default_file_bytes() {
     return bytes;
 }
 
-// Runs each test in a fresh directory with an empty PATH, so the settings
-// file is looked for only there.
+struct ProcessEnd {
+    int status;
+};
+void throw_process_end(int status) { throw ProcessEnd{status}; }
+
+// Runs each test in a fresh directory, with an empty PATH and the user's
+// own folder and the system's below it, so the settings file is looked for
+// only there.
 class SettingsFile : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -39,14 +50,14 @@ class SettingsFile : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::current_path(dir);
-        const char* path = std::getenv("PATH");
-        old_path = path ? path : "";
         setenv("PATH", "", 1);
+        setenv("HOME", (dir / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (dir / "system").c_str(), 1);
         config = Config{};
     }
     void TearDown() override {
         fs::current_path(old_cwd);
-        setenv("PATH", old_path.c_str(), 1);
         fs::remove_all(dir);
     }
     void write_file(const std::vector<unsigned char>& bytes) {
@@ -57,9 +68,41 @@ class SettingsFile : public ::testing::Test {
         std::ifstream in(dir / "qlst.cfg", std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    // Writes a settings file at path below the test's directory, its
+    // folders made.
+    void write_at(const std::string& path, const std::vector<unsigned char>& bytes) {
+        fs::create_directories((dir / path).parent_path());
+        std::ofstream out(dir / path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<unsigned char> read_at(const std::string& path) {
+        std::ifstream in(dir / path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The save's end status, 0 when it went through.
+    int save() {
+        ConsoleSetup setup;
+        console_setup(setup);
+        set_end_process_hook(throw_process_end);
+        int status = 0;
+        try {
+            save_settings();
+        } catch (const ProcessEnd& end) {
+            status = end.status;
+        }
+        set_end_process_hook(nullptr);
+        return status;
+    }
+    SavedVariables variables;
     fs::path old_cwd, dir;
-    std::string old_path;
 };
+
+// A settings file whose first byte gives columns.
+std::vector<unsigned char> file_of_columns(int columns) {
+    auto bytes = default_file_bytes();
+    bytes[0] = static_cast<unsigned char>(encode_letter(columns));
+    return bytes;
+}
 
 }  // namespace
 
@@ -79,10 +122,12 @@ TEST(SettingsCoding, LetterAndPlainRoundTrips) {
 }
 
 TEST_F(SettingsFile, DefaultsSaveAsTheEightyTwoDefaultBytes) {
+    // With no file anywhere, to the user's own file, its folder made.
     apply_default_settings();
-    EXPECT_EQ(config.config_path, "qlst.cfg");
+    EXPECT_EQ(config.config_path, (dir / "config/qlst/qlst.cfg").string());
     save_settings();
-    EXPECT_EQ(read_file(), default_file_bytes());
+    EXPECT_EQ(read_at("config/qlst/qlst.cfg"), default_file_bytes());
+    EXPECT_FALSE(fs::exists(dir / "qlst.cfg"));
 }
 
 TEST_F(SettingsFile, MissingFileLeavesTheRecordAndReportsOne) {
@@ -100,7 +145,8 @@ TEST_F(SettingsFile, DirectoryNamedLikeTheFileIsPassedOver) {
 TEST_F(SettingsFile, EmptyFileReadsEveryByteAsEndOfFile) {
     write_file({});
     ASSERT_EQ(load_settings(), 0);
-    EXPECT_EQ(config.config_path, (dir / "qlst.cfg").string());
+    EXPECT_EQ(config.config_path, "qlst.cfg");  // the current directory, read below "."
+
     for (int v : {config.columns, config.commas, config.clear_screen, config.auto_columns, config.sort_method,
                   config.pause, config.info1_colour.foreground, config.size_colour.background, config.reserved_1,
                   config.reserved_2, config.ext_colour[9].background, config.search_attributes})
@@ -192,4 +238,102 @@ TEST_F(SettingsFile, ZeroByteInATextEndsItAndTheSaveFillsItsPlace) {
     auto saved = read_file();
     EXPECT_EQ(saved.size(), 82u);
     EXPECT_EQ(std::string(saved.begin() + 52, saved.begin() + 58), std::string("E\0\0CMD", 6));
+}
+
+TEST_F(SettingsFile, FirstCandidateThatCanBeReadIsLoaded) {
+    setenv("PATH", (dir / "p1").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", ("rel:" + (dir / "s1").string() + "::" + (dir / "s2").string()).c_str(), 1);
+    // Each place holds a file of its own column count; each is removed in
+    // turn, so the next place answers.
+    struct Place {
+        const char* file;
+        int columns;
+    };
+    const Place places[] = {{"qlst.cfg", 6},
+                            {"config/qlst/qlst.cfg", 4},
+                            {"p1/qlst.cfg", 3},
+                            {"s1/qlst/qlst.cfg", 2},
+                            {"s2/qlst/qlst.cfg", 5}};
+    write_at("rel/qlst/qlst.cfg", file_of_columns(9));  // a relative XDG entry is never looked at
+    for (const Place& p : places) write_at(p.file, file_of_columns(p.columns));
+    for (const Place& p : places) {
+        ASSERT_EQ(load_settings(), 0) << p.file;
+        EXPECT_EQ(config.columns, p.columns) << p.file;
+        EXPECT_EQ(config.config_path, std::string(p.file) == "qlst.cfg" ? "qlst.cfg" : (dir / p.file).string());
+        fs::remove(dir / p.file);
+        // What cannot be read in its place is passed over.
+        if (std::string(p.file) == "qlst.cfg") {
+            fs::create_directory(dir / p.file);
+        } else if (std::string(p.file) == "p1/qlst.cfg") {
+            ASSERT_EQ(mkfifo((dir / p.file).c_str(), 0644), 0);
+        }
+    }
+    EXPECT_EQ(load_settings(), 1);
+    EXPECT_TRUE(config.config_path.empty());
+}
+
+TEST_F(SettingsFile, FileThatCannotBeReadIsPassedOverAndNeverReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may read any file";
+    write_at("config/qlst/qlst.cfg", file_of_columns(4));
+    fs::permissions(dir / "config/qlst/qlst.cfg", fs::perms::owner_write);
+    write_at("system/qlst/qlst.cfg", file_of_columns(3));
+    ASSERT_EQ(load_settings(), 0);
+    EXPECT_EQ(config.columns, 3);
+    EXPECT_EQ(save(), 1);
+    fs::permissions(dir / "config/qlst/qlst.cfg", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read_at("config/qlst/qlst.cfg"), file_of_columns(4));
+}
+
+TEST_F(SettingsFile, WhereASaveWrites) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;  // made before the load, each with its own column count
+        const char* written;             // empty: the save fails, every file as it was
+    };
+    const Case cases[] = {
+        {"the file loaded", {"qlst.cfg"}, "qlst.cfg"},
+        {"the user's own file loaded", {"config/qlst/qlst.cfg"}, "config/qlst/qlst.cfg"},
+        {"a file on PATH", {"p1/qlst.cfg"}, "p1/qlst.cfg"},
+        {"the system's default: the user's own file", {"system/qlst/qlst.cfg"}, "config/qlst/qlst.cfg"},
+        {"no file anywhere: the user's own file", {}, "config/qlst/qlst.cfg"},
+        // The user's own place holds something that was passed over.
+        {"a directory where the user's file goes", {"config/qlst/qlst.cfg/", "system/qlst/qlst.cfg"}, ""},
+        {"a folder of the user's that is a file", {"config/qlst", "system/qlst/qlst.cfg"}, ""},
+    };
+    int columns = 2;
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        setenv("PATH", (dir / "p1").c_str(), 1);
+        std::vector<std::vector<unsigned char>> before;
+        for (const std::string& file : c.files) {
+            if (file.back() == '/') {
+                fs::create_directories(dir / file);
+                before.emplace_back();
+            } else {
+                before.push_back(file_of_columns(++columns));
+                write_at(file, before.back());
+            }
+        }
+        config = Config{};
+        if (load_settings() == 1) apply_default_settings();
+        config.pause = 0;  // a change, so the file written shows it
+        int status = save();
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(status, c.written[0] != '\0' ? 0 : 1);
+        std::string written = c.written;
+        if (!written.empty()) {
+            EXPECT_EQ(config.config_path, written == "qlst.cfg" ? written : (dir / written).string());
+        }
+        for (size_t k = 0; k < c.files.size(); k++) {
+            if (c.files[k] == c.written || c.files[k].back() == '/') continue;
+            EXPECT_EQ(read_at(c.files[k]), before[k]) << c.files[k];
+        }
+        if (!written.empty()) {
+            std::vector<unsigned char> saved = read_at(written);
+            ASSERT_EQ(saved.size(), 82u);
+            EXPECT_EQ(saved[5], encode_letter(0));  // pause
+        }
+    }
 }

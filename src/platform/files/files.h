@@ -1,7 +1,8 @@
 // File-system services: directory search with the program's own name
 // patterns, names in code page 437, drive figures, current drive and
-// directory, what a path names, the settings file search, and raw
-// settings-file I/O.
+// directory, what a path names, and what the settings file needs: its
+// candidates read as raw bytes, its save, the user's home and folders made
+// for it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -68,21 +69,38 @@ bool is_directory(const char* path);
 // "C:." when the current directory can no longer be found.
 std::string current_directory();
 
-// Absolute path of the first regular file of the name in the current
-// directory or along PATH; empty when there is none.
-std::string search_path(const char* name);
+// The path as an absolute one for the eye: a relative path is put below
+// the current directory (as it stands, no ".." folded), and stays as it is
+// when the current directory cannot be found.
+std::string absolute_path(const std::string& path);
 
-// Raw-byte settings file operations.
+// The home directory of the user in the password database ("" when none).
+std::string password_home();
+// Makes the absolute folder path and every folder above it that is missing,
+// as mkdir -p does (with the umask); true when the folder is there and it
+// and every folder on the way belong to the user or to root.
+bool make_folders(const std::string& path);
+
+// Raw-byte settings file operations. A candidate is opened for reading
+// only when it is a regular file (at the end of its links) that the link
+// and sticky-folder rules let this user use and that can be read: null
+// for anything else, so the caller passes it over.
 struct SettingsFile;
-SettingsFile* settings_open_read(const char* path);  // null when it cannot be read
-int settings_read_byte(SettingsFile* file);          // -1 at end of file
+SettingsFile* settings_open_read(const char* path);
+int settings_read_byte(SettingsFile* file);  // -1 at end of file
 void settings_close(SettingsFile* file);
+// Whether a save by this user may replace the file at path (the end of its
+// links), or make it where there is none: a regular file this user may read
+// and write, not planted by another user, in a folder this user may write.
+bool settings_may_replace(const char* path);
 // Opens a new file beside the target (the target of a symbolic link);
-// null when it cannot be created.
-SettingsFile* settings_create(const char* path);
+// null when it cannot be created, or when a file is there that may not be
+// replaced (with replace false: any file at all).
+SettingsFile* settings_create(const char* path, bool replace = true);
 void settings_write_byte(SettingsFile* file, int byte);
 void settings_write_text(SettingsFile* file, const char* text, size_t length);
 // Flushes, syncs, closes and renames the new file over the target, keeping
-// the target's permission bits; on any failure removes the new file and
+// the target's permission bits (without replace, names it the target only
+// while nothing has that name); on any failure removes the new file and
 // returns false, the target untouched.
 bool settings_commit(SettingsFile* file);

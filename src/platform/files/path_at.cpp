@@ -80,7 +80,7 @@ bool shorten(PathAt* at) {
     }
     size_t start = 0;
     if (name[0] == '/') {
-        int root = ::open("/", search_flags);
+        int root = open_for_search(AT_FDCWD, "/");
         if (root < 0) return false;
         at->set_directory(root);
         start = 1;
@@ -94,7 +94,7 @@ bool shorten(PathAt* at) {
         }
         if (cut > start) {
             std::string part = name.substr(start, cut - start);
-            int next = ::openat(at->dir_fd, part.c_str(), search_flags);
+            int next = open_for_search(at->dir_fd, part.c_str());
             if (next < 0) return false;
             at->set_directory(next);
         }
@@ -104,6 +104,8 @@ bool shorten(PathAt* at) {
     if (name.empty()) name.push_back('.');
     return true;
 }
+
+int open_for_search(int dir_fd, const char* name) { return ::openat(dir_fd, name, search_flags); }
 
 std::string parent_part(const std::string& name) {
     size_t slash = name.rfind('/');

@@ -43,6 +43,10 @@ std::string directory_name(const std::string& name);
 // leaf below parent (a parent_part: "" stands for the directory itself).
 std::string join_name(const std::string& parent, const std::string& leaf);
 
+// Opens the directory name below dir_fd only to search it, which needs no
+// permission to read it: a descriptor, or -1 with errno.
+int open_for_search(int dir_fd, const char* name);
+
 // Opens the directory at path (absolute or below the current directory, any
 // length) for reading its entries: a descriptor, or -1 with errno.
 int open_directory(const char* path);

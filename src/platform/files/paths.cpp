@@ -92,6 +92,14 @@ std::string current_directory() {
     return text;
 }
 
+std::string absolute_path(const std::string& path) {
+    std::string cwd;
+    if (path.empty() || path[0] == '/' || !posix_current_directory(&cwd)) return path;
+    if (cwd.back() != '/') cwd += '/';
+    cwd += path;
+    return cwd;
+}
+
 bool path_exists(const char* path) {
     std::string posix;
     struct stat st;

@@ -1,15 +1,21 @@
 // Raw-byte settings file I/O and the atomic save: the bytes go to a new file
 // beside the target (the target of a symbolic link, so the link stays), are
 // flushed and synced, and the new file is renamed over the old one with the
-// old file's permission bits. A failure removes the new file and leaves the
-// old one as it was. Paths of any length work through directory descriptors.
+// old file's permission bits (or, where there was none, given the name only
+// while nothing else has it). A failure removes the new file and leaves the
+// old one as it was; a save first removes what saves of the same user that
+// were killed left there. Paths of any length work through directory
+// descriptors.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -22,12 +28,16 @@
 struct SettingsFile {
     FILE* stream = nullptr;
     PathAt target;        // the file that the save replaces
+    bool replace = true;  // false: the target must not exist when it is named
     bool failed = false;  // a buffered write failed
 };
 
 namespace {
 
 SettingsFailure pending_failure = SettingsFailure::none;
+
+// Seconds after which a new file left by a save counts as abandoned.
+constexpr time_t leftover_age = 60;
 
 bool failure_injected(SettingsFailure stage) {
     if (pending_failure != stage) return false;
@@ -74,6 +84,46 @@ int create_new_file(const PathAt& target) {
     return -1;
 }
 
+// A name that create_new_file gives for the leaf: its dot, the leaf, a dot
+// and six letters or digits.
+bool is_new_file_name(const char* name, const std::string& leaf) {
+    size_t length = std::strlen(name);
+    if (length != leaf.size() + 8 || name[0] != '.' || leaf.compare(0, leaf.size(), name + 1, leaf.size()) != 0 ||
+        name[leaf.size() + 1] != '.') {
+        return false;
+    }
+    for (const char* p = name + leaf.size() + 2; *p; p++) {
+        if (!std::isalnum(static_cast<unsigned char>(*p))) return false;
+    }
+    return true;
+}
+
+// The new files of this user's saves that ended before their rename (killed
+// by a signal that cannot be caught, or a power cut) are removed from the
+// target's folder once they are a minute old; a younger one may be that of
+// a save still under way.
+void remove_leftovers(const PathAt& target) {
+    int fd = openat(target.dir_fd, directory_name(target.name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) {
+        close(fd);
+        return;
+    }
+    std::string leaf = last_part(target.name);
+    uid_t user = geteuid();
+    time_t old = time(nullptr) - leftover_age;
+    while (const struct dirent* entry = readdir(dir)) {
+        struct stat st;
+        if (!is_new_file_name(entry->d_name, leaf) ||
+            fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;
+        }
+        if (S_ISREG(st.st_mode) && st.st_uid == user && st.st_mtime <= old) unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
 void remove_new_file(SettingsFile* file) {
     if (file->stream) std::fclose(file->stream);
     temporary_file_remove();
@@ -89,6 +139,18 @@ void sync_directory(const PathAt& target) {
     close(fd);
 }
 
+// Whether the file at the target (the end of its links), which exists, may
+// be replaced by this user's save.
+bool may_replace(const PathAt& target, const struct stat& st) {
+    // Not a directory or a device; not another user's file planted in a
+    // shared folder. Nor a file that this process may not write, which is
+    // not replaced behind its back (the rename needs only the folder's
+    // permission), or one it may not read, whose settings cannot be what
+    // is being saved.
+    return S_ISREG(st.st_mode) && passes_folder_rule(target, st) &&
+           faccessat(target.dir_fd, target.name.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 void settings_fail_next(SettingsFailure stage) { pending_failure = stage; }
@@ -100,7 +162,7 @@ SettingsFile* settings_open_read(const char* path) {
     int fd = openat(at.dir_fd, at.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !passes_folder_rule(at, st)) {
         close(fd);
         return nullptr;
     }
@@ -125,17 +187,29 @@ void settings_close(SettingsFile* file) {
     delete file;
 }
 
-SettingsFile* settings_create(const char* path) {
+bool settings_may_replace(const char* path) {
+    PathAt target{std::string(path)};
+    if (path[0] == '\0' || !follow_settings_links(&target)) return false;
+    struct stat st;
+    if (fstatat(target.dir_fd, target.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!may_replace(target, st)) return false;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    // The new file is made beside it.
+    return faccessat(target.dir_fd, directory_name(target.name).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+SettingsFile* settings_create(const char* path, bool replace) {
     PathAt target{std::string(path)};
     if (path[0] == '\0' || !follow_settings_links(&target)) return nullptr;
     struct stat st;
     if (fstatat(target.dir_fd, target.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (!S_ISREG(st.st_mode)) return nullptr;  // a directory, a device
-        // A file that this process may not write is not replaced behind its
-        // back (the rename needs only the folder's permission); nor is one
-        // it may not read, whose settings cannot be what is being saved.
-        if (faccessat(target.dir_fd, target.name.c_str(), R_OK | W_OK, AT_EACCESS) != 0) return nullptr;
+        if (!replace || !may_replace(target, st)) return nullptr;
+    } else if (errno != ENOENT) {
+        return nullptr;  // a place that cannot be looked at
     }
+    remove_leftovers(target);
     int fd = create_new_file(target);
     if (fd < 0) return nullptr;
     FILE* stream = fdopen(fd, "wb");
@@ -147,6 +221,7 @@ SettingsFile* settings_create(const char* path) {
     auto* file = new SettingsFile;
     file->stream = stream;
     file->target = std::move(target);
+    file->replace = replace;
     return file;
 }
 
@@ -183,7 +258,9 @@ bool settings_commit(SettingsFile* file) {
         remove_new_file(file);
         return false;
     }
-    if (failure_injected(SettingsFailure::rename) || !temporary_file_rename(file->target.name)) {
+    const std::string& name = file->target.name;
+    if (failure_injected(SettingsFailure::rename) ||
+        !(file->replace ? temporary_file_rename(name) : temporary_file_publish(name))) {
         remove_new_file(file);
         return false;
     }

@@ -1,6 +1,6 @@
 // Following the settings file's links: readlink on each, the protection
-// rule checked against the folder that holds the link, relative targets
-// taken from that folder.
+// rule checked against the folder that holds the link (and, for the
+// callers, the file), relative targets taken from that folder.
 #include "platform/files/settings_links.h"
 
 #include <unistd.h>
@@ -29,10 +29,18 @@ bool read_link(const PathAt& at, const struct stat& st, std::string* out) {
 
 }  // namespace
 
-bool link_may_be_followed(const struct stat& link, const struct stat& folder, uid_t follower) {
-    if (link.st_uid == follower) return true;
+bool may_be_used_in_folder(const struct stat& entry, const struct stat& folder, uid_t user) {
+    if (entry.st_uid == user) return true;
     if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
-    return link.st_uid == folder.st_uid;
+    return entry.st_uid == folder.st_uid;
+}
+
+bool passes_folder_rule(const PathAt& at, const struct stat& entry) {
+    struct stat folder;
+    if (::fstatat(at.dir_fd, directory_name(at.name).c_str(), &folder, 0) != 0) return false;
+    if (may_be_used_in_folder(entry, folder, ::geteuid())) return true;
+    errno = EACCES;
+    return false;
 }
 
 bool follow_settings_links(PathAt* at) {
@@ -46,12 +54,7 @@ bool follow_settings_links(PathAt* at) {
             errno = ELOOP;
             return false;
         }
-        struct stat folder;
-        if (::fstatat(at->dir_fd, directory_name(at->name).c_str(), &folder, 0) != 0) return false;
-        if (!link_may_be_followed(st, folder, ::geteuid())) {
-            errno = EACCES;
-            return false;
-        }
+        if (!passes_folder_rule(*at, st)) return false;
         std::string target;
         if (!read_link(*at, st, &target)) return false;
         if (target.empty()) {

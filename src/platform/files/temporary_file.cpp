@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,6 +55,26 @@ int temporary_file_create(int dir_fd, const std::string& name) {
 bool temporary_file_rename(const std::string& target) {
     SignalsHeld held;
     if (!remembered || ::renameat(directory, name_buffer, directory, target.c_str()) != 0) return false;
+    remembered = 0;
+    return true;
+}
+
+bool temporary_file_publish(const std::string& target) {
+    SignalsHeld held;
+    if (!remembered) return false;
+    // A second name for the file, which fails where the target exists, then
+    // the first name removed. A file system without hard links takes a
+    // rename, once the target is still seen missing.
+    if (::linkat(directory, name_buffer, directory, target.c_str(), 0) == 0) {
+        ::unlinkat(directory, name_buffer, 0);
+    } else {
+        struct stat st;
+        if (errno == EEXIST || ::fstatat(directory, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            errno = EEXIST;
+            return false;
+        }
+        if (::renameat(directory, name_buffer, directory, target.c_str()) != 0) return false;
+    }
     remembered = 0;
     return true;
 }

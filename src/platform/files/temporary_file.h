@@ -11,6 +11,10 @@ int temporary_file_create(int dir_fd, const std::string& name);
 // Renames it to target (below the same directory) and forgets it; false
 // with errno when the rename fails (it is still remembered).
 bool temporary_file_rename(const std::string& target);
+// Gives it the name target (below the same directory) only where nothing
+// has that name, and forgets it; false with errno (EEXIST when something
+// took the name meanwhile) when it cannot, and it is still remembered.
+bool temporary_file_publish(const std::string& target);
 // Removes it and forgets it.
 void temporary_file_remove();
 // Removes it from a signal handler (async-signal-safe).

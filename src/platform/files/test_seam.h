@@ -1,6 +1,7 @@
 // What tests can replace in the file-system services: the threads of the
-// directory search, the figures of the drive, and a failure of the
-// settings file's save at a stage of the test's choosing.
+// directory search, the figures of the drive, a failure of the settings
+// file's save at a stage of the test's choosing, and the home that the
+// password database gives.
 #pragma once
 #include <cstddef>
 
@@ -27,3 +28,7 @@ void disk_free_fake_for_test(const DiskInfo* figures);
 // reported an error there.
 enum class SettingsFailure { none, write, sync, close, rename };
 void settings_fail_next(SettingsFailure stage);
+
+// The home that password_home gives from now on (null: the password
+// database's again).
+void password_home_fake_for_test(const char* home);

@@ -1,4 +1,5 @@
-// A temporary directory for the file-system tests, removed with all it holds.
+// A temporary directory for the file-system tests, in the test's scratch
+// folder (TMPDIR), removed with all it holds.
 #pragma once
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,11 +13,17 @@
 
 #include "../../support/remove_tree.h"
 
+// The folder for a test's temporary files.
+inline std::string scratch_base() {
+    const char* base = std::getenv("TMPDIR");
+    return base != nullptr && base[0] == '/' ? base : "/tmp";
+}
+
 struct TempDir {
     std::string path;
     TempDir() {
-        char name[] = "/tmp/qlst-files-XXXXXX";
-        path = mkdtemp(name);
+        std::string name = scratch_base() + "/qlst-files-XXXXXX";
+        path = mkdtemp(name.data());
     }
     ~TempDir() { remove_tree(path); }
     std::string operator/(const std::string& name) const { return path + "/" + name; }

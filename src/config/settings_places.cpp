@@ -1,0 +1,92 @@
+// The places of the settings file, in the order of the search, and the one
+// a save goes to. Relative and empty entries of the XDG variables are
+// ignored, as the XDG rules say; a PATH entry is taken as it is, an empty
+// one being the current directory.
+#include "config/settings_places.h"
+
+#include <cstdlib>
+
+#include "config/settings.h"
+#include "platform/files/files.h"
+
+namespace {
+
+bool is_absolute(const char* text) { return text != nullptr && text[0] == '/'; }
+
+std::string join(const std::string& folder, const char* name) {
+    std::string path = folder;
+    if (path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+// Calls each entry of a list separated by ':', empty ones included.
+template <typename Visit>
+void for_each_entry(const char* list, Visit visit) {
+    for (const char* start = list;;) {
+        const char* end = start;
+        while (*end != '\0' && *end != ':') end++;
+        visit(std::string(start, end));
+        if (*end == '\0') return;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+SettingsEnvironment current_settings_environment() {
+    SettingsEnvironment env;
+    env.home = std::getenv("HOME");
+    env.xdg_config_home = std::getenv("XDG_CONFIG_HOME");
+    env.path = std::getenv("PATH");
+    env.xdg_config_dirs = std::getenv("XDG_CONFIG_DIRS");
+    if (!is_absolute(env.xdg_config_home) && !is_absolute(env.home)) env.password_home = password_home();
+    return env;
+}
+
+std::string user_settings_folder(const SettingsEnvironment& env) {
+    if (is_absolute(env.xdg_config_home)) return join(env.xdg_config_home, "qlst");
+    const char* home = is_absolute(env.home) ? env.home : env.password_home.c_str();
+    if (!is_absolute(home)) return {};
+    return join(join(home, ".config"), "qlst");
+}
+
+std::string user_settings_file(const SettingsEnvironment& env) {
+    std::string folder = user_settings_folder(env);
+    return folder.empty() ? folder : join(folder, settings_file_name);
+}
+
+std::vector<SettingsCandidate> settings_candidates(const SettingsEnvironment& env) {
+    std::vector<SettingsCandidate> out;
+    // The current directory as ".", never by its absolute path: a folder
+    // above it may not be searchable, or a mount may hide it.
+    out.push_back({settings_file_name, SettingsPlace::current_directory});
+    std::string own = user_settings_file(env);
+    if (!own.empty()) out.push_back({own, SettingsPlace::user});
+    if (env.path != nullptr) {
+        for_each_entry(env.path, [&](const std::string& entry) {
+            out.push_back({entry.empty() ? settings_file_name : join(entry, settings_file_name), SettingsPlace::path});
+        });
+    }
+    const char* dirs =
+        env.xdg_config_dirs != nullptr && env.xdg_config_dirs[0] != '\0' ? env.xdg_config_dirs : "/etc/xdg";
+    for_each_entry(dirs, [&](const std::string& entry) {
+        if (is_absolute(entry.c_str()))
+            out.push_back({join(join(entry, "qlst"), settings_file_name), SettingsPlace::system});
+    });
+    return out;
+}
+
+std::string own_settings_file(const SettingsEnvironment& env) {
+    std::string own = user_settings_file(env);
+    return own.empty() ? settings_file_name : own;
+}
+
+SaveTarget settings_save_target(const std::string& wanted, const std::string& loaded, bool loaded_is_system_default) {
+    bool replacing = !loaded.empty() && wanted == loaded;
+    if (replacing && !loaded_is_system_default && settings_may_replace(loaded.c_str())) return {wanted, true, true};
+    SettingsEnvironment env = current_settings_environment();
+    SaveTarget target{replacing ? own_settings_file(env) : wanted, false, true};
+    if (target.path == user_settings_file(env)) target.ready = make_folders(user_settings_folder(env));
+    return target;
+}

@@ -1,0 +1,51 @@
+// Where the settings file is looked for and where a save writes it. The
+// search: the current directory, the user's own file, each folder of PATH,
+// then the system's default under XDG_CONFIG_DIRS. A save: the file loaded
+// when the user may replace it and it is not the system's default, else
+// the user's own file, or with no home at all the current directory's.
+#pragma once
+#include <string>
+#include <vector>
+
+enum class SettingsPlace { current_directory, user, path, system };
+
+struct SettingsCandidate {
+    std::string path;  // relative ones are below the current directory
+    SettingsPlace place;
+};
+
+// What the places are made of: the variables as getenv gives them (null
+// when unset) and the home of the password database.
+struct SettingsEnvironment {
+    const char* home = nullptr;
+    const char* xdg_config_home = nullptr;
+    const char* path = nullptr;
+    const char* xdg_config_dirs = nullptr;
+    std::string password_home;  // asked for only when neither variable above gives a home
+};
+
+SettingsEnvironment current_settings_environment();
+
+// Every candidate, in the order of the search.
+std::vector<SettingsCandidate> settings_candidates(const SettingsEnvironment& env);
+
+// The user's own settings file, "$XDG_CONFIG_HOME/qlst/qlst.cfg" or
+// "$HOME/.config/qlst/qlst.cfg"; empty with no home at all.
+std::string user_settings_file(const SettingsEnvironment& env);
+// The folder that holds it.
+std::string user_settings_folder(const SettingsEnvironment& env);
+// Where a save goes when there is no file loaded to write again: the user's
+// own file, or "qlst.cfg" (the current directory's) with no home at all.
+std::string own_settings_file(const SettingsEnvironment& env);
+
+struct SaveTarget {
+    std::string path;
+    bool replace;  // it is the file loaded, which the save may replace
+    bool ready;    // false: its folder could not be made
+};
+
+// Where the save of the settings meant for wanted goes, given the file last
+// loaded (empty: none). A file that was not loaded (one that could not be
+// read, another user's, a later candidate) is never replaced; the user's
+// own folder is made when the save goes there.
+SaveTarget settings_save_target(const std::string& wanted, const std::string& loaded, bool loaded_is_system_default);

@@ -1,0 +1,142 @@
+// The places of the settings file in the order of the search, the user's
+// own file from the environment's variables, and where a save goes.
+#include "config/settings_places.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/files/test_seam.h"
+#include "support/saved_variables.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string joined(const std::vector<SettingsCandidate>& candidates) {
+    const char* const kinds[] = {"cwd", "user", "path", "system"};
+    std::string text;
+    for (const SettingsCandidate& c : candidates) {
+        text += kinds[static_cast<int>(c.place)];
+        text += "=" + c.path + " ";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(SettingsPlaces, OrderOfTheSearch) {
+    struct Case {
+        const char* home;
+        const char* xdg_config_home;
+        const char* path;
+        const char* xdg_config_dirs;
+        const char* password_home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/h", nullptr, "/a:/b/", nullptr, "",
+         "cwd=qlst.cfg user=/h/.config/qlst/qlst.cfg path=/a/qlst.cfg path=/b/qlst.cfg "
+         "system=/etc/xdg/qlst/qlst.cfg "},
+        // XDG_CONFIG_HOME before HOME; the system's folders in their order.
+        {"/h", "/x/", nullptr, "/s1:/s2", "",
+         "cwd=qlst.cfg user=/x/qlst/qlst.cfg system=/s1/qlst/qlst.cfg "
+         "system=/s2/qlst/qlst.cfg "},
+        // Relative and empty XDG entries are ignored; an empty XDG_CONFIG_DIRS is the default.
+        {"/h", "rel", nullptr, "", "", "cwd=qlst.cfg user=/h/.config/qlst/qlst.cfg system=/etc/xdg/qlst/qlst.cfg "},
+        {"/h", "", nullptr, "rel::/s:", "", "cwd=qlst.cfg user=/h/.config/qlst/qlst.cfg system=/s/qlst/qlst.cfg "},
+        // An empty PATH entry is the current directory; a relative one stays relative.
+        {"/h", nullptr, ":bin::", "/s", "",
+         "cwd=qlst.cfg user=/h/.config/qlst/qlst.cfg path=qlst.cfg path=bin/qlst.cfg path=qlst.cfg "
+         "path=qlst.cfg system=/s/qlst/qlst.cfg "},
+        // HOME unset, empty or relative: the password database's home.
+        {nullptr, nullptr, nullptr, "/s", "/pw",
+         "cwd=qlst.cfg user=/pw/.config/qlst/qlst.cfg system=/s/qlst/qlst.cfg "},
+        {"", nullptr, nullptr, "/s", "/pw", "cwd=qlst.cfg user=/pw/.config/qlst/qlst.cfg system=/s/qlst/qlst.cfg "},
+        {"home", nullptr, nullptr, "/s", "/pw", "cwd=qlst.cfg user=/pw/.config/qlst/qlst.cfg system=/s/qlst/qlst.cfg "},
+        // No home at all: no user's file.
+        {nullptr, nullptr, nullptr, "/s", "", "cwd=qlst.cfg system=/s/qlst/qlst.cfg "},
+        {nullptr, nullptr, nullptr, "/s", "rel", "cwd=qlst.cfg system=/s/qlst/qlst.cfg "},
+        {"/", nullptr, nullptr, "/", "", "cwd=qlst.cfg user=/.config/qlst/qlst.cfg system=/qlst/qlst.cfg "},
+    };
+    for (const Case& c : cases) {
+        SettingsEnvironment env;
+        env.home = c.home;
+        env.xdg_config_home = c.xdg_config_home;
+        env.path = c.path;
+        env.xdg_config_dirs = c.xdg_config_dirs;
+        env.password_home = c.password_home;
+        EXPECT_EQ(joined(settings_candidates(env)), c.expected)
+            << (c.home ? c.home : "(no HOME)") << " " << (c.path ? c.path : "(no PATH)");
+    }
+}
+
+TEST(SettingsPlaces, UserFileAndItsFolder) {
+    SettingsEnvironment env;
+    env.home = "/home/ann";
+    EXPECT_EQ(user_settings_folder(env), "/home/ann/.config/qlst");
+    EXPECT_EQ(user_settings_file(env), "/home/ann/.config/qlst/qlst.cfg");
+    env.home = nullptr;
+    EXPECT_EQ(user_settings_file(env), "");
+    EXPECT_EQ(user_settings_folder(env), "");
+    env.xdg_config_home = "/cfg";  // no home, but a folder of the user's
+    EXPECT_EQ(user_settings_file(env), "/cfg/qlst/qlst.cfg");
+}
+
+TEST(SettingsPlaces, WithNoHomeAtAllASaveGoesToTheCurrentDirectory) {
+    SettingsEnvironment env;
+    EXPECT_EQ(own_settings_file(env), "qlst.cfg");
+    env.home = "/home/ann";
+    EXPECT_EQ(own_settings_file(env), "/home/ann/.config/qlst/qlst.cfg");
+
+    // The system's default loaded, no home: the current directory's file,
+    // which must not exist yet.
+    TempDir dir;
+    InDirectory here(dir.path);
+    SavedVariables variables;
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    password_home_fake_for_test("");
+    SaveTarget target = settings_save_target("/etc/xdg/qlst/qlst.cfg", "/etc/xdg/qlst/qlst.cfg", true);
+    EXPECT_EQ(target.path, "qlst.cfg");
+    EXPECT_FALSE(target.replace);
+    EXPECT_TRUE(target.ready);
+    password_home_fake_for_test(nullptr);
+}
+
+TEST(SettingsPlaces, ASaveReplacesOnlyTheFileLoadedAndMakesTheUsersFolder) {
+    TempDir dir;
+    SavedVariables variables;
+    setenv("XDG_CONFIG_HOME", (dir / "a/b").c_str(), 1);
+    std::string own = dir / "a/b/qlst/qlst.cfg";
+    dir.write("loaded.cfg", "x");
+    dir.write("system.cfg", "x");
+    struct Case {
+        std::string wanted, loaded;
+        bool system;
+        std::string path;
+        bool replace;
+    };
+    const Case cases[] = {
+        {dir / "loaded.cfg", dir / "loaded.cfg", false, dir / "loaded.cfg", true},
+        {dir / "system.cfg", dir / "system.cfg", true, own, false},         // the system's default
+        {dir / "gone/qlst.cfg", dir / "gone/qlst.cfg", false, own, false},  // may not be replaced
+        {own, "", false, own, false},                                       // nothing loaded
+        {dir / "other.cfg", dir / "loaded.cfg", false, dir / "other.cfg", false},
+    };
+    for (const Case& c : cases) {
+        SaveTarget target = settings_save_target(c.wanted, c.loaded, c.system);
+        EXPECT_EQ(target.path, c.path) << c.wanted;
+        EXPECT_EQ(target.replace, c.replace) << c.wanted;
+        EXPECT_TRUE(target.ready) << c.wanted;
+    }
+    struct stat st;
+    EXPECT_EQ(stat((dir / "a/b/qlst").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    // A folder of the user's that cannot be made.
+    dir.write("file", "x");
+    setenv("XDG_CONFIG_HOME", (dir / "file/sub").c_str(), 1);
+    EXPECT_FALSE(settings_save_target(dir / "file/sub/qlst/qlst.cfg", "", false).ready);
+}
