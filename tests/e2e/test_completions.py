@@ -44,11 +44,11 @@ zpty -d z
 def complete(shell, line, cwd, home):
     """The candidates the shell offers for the end of line, typed in cwd,
     each with a directory's trailing "/" dropped. The shell's own files go
-    to home."""
+    to home (fish's runtime folder too, else it makes one in /tmp)."""
     run = dict(cwd=cwd, capture_output=True, text=True, timeout=60,
                env=dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                         XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-                        XDG_CACHE_HOME=os.path.join(home, ".cache")))
+                        XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=home))
     if shell == "bash":
         # The words as bash splits them: at blanks, and around "=" and ":".
         words = re.findall(r"[=:]|[^\s=:]+", line) + ([""] if line.endswith(" ") else [])
