@@ -104,7 +104,7 @@ def make_directory(path, count, seed):
 
 def build(build_dir):
     subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
-                    "-DQLST_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
+                    "-DBUILD_TESTING=OFF"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", build_dir, "-j", "8", "--target", "qlst", "default_cfg"], check=True,
                    stdout=subprocess.DEVNULL)
     floor = os.path.join(build_dir, "bench_floor")

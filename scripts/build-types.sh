@@ -10,7 +10,7 @@ types=("$@")
 for type in "${types[@]}"; do
   for cxx in g++ clang++-14; do
     build="build-types/$type-$cxx"
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_COMPILER="$cxx" -DBUILD_TESTING=ON >/dev/null
     log="$build/build.log"
     cmake --build "$build" -j "$(nproc)" >"$log" 2>&1 || { tail -n 40 "$log"; exit 1; }
     warnings=$(grep -c "warning:" "$log" || true)

@@ -10,7 +10,7 @@ seconds="${1:-60}"
 bash scripts/install-test-deps.sh
 build=build-fuzz
 CXX="${CXX_FUZZ:-clang++-14}" cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQLST_FUZZ=ON -DQLST_TESTS=OFF -DQLST_WERROR=ON >/dev/null
+  -DQLST_FUZZ=ON -DBUILD_TESTING=OFF -DQLST_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_targets
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

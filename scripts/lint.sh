@@ -7,7 +7,7 @@ bash scripts/install-test-deps.sh clang-format clang-tidy cppcheck
 mapfile -t sources < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'bench/*.cpp')
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
-cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DQLST_TESTS=OFF -DQLST_WERROR=ON >/dev/null
+cmake -S . -B build-lint -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DBUILD_TESTING=OFF -DQLST_WERROR=ON >/dev/null
 cmake --build build-lint -j "$(nproc)" >/dev/null
 mapfile -t units < <(git ls-files 'src/*.cpp' 'tools/*.cpp')
 echo "clang-tidy: ${#units[@]} files"

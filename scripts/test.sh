@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-test-deps.sh
 build=build
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLST_WERROR=ON)
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLST_WERROR=ON -DBUILD_TESTING=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-sanitize
   options+=(-DQLST_SANITIZE=ON)
@@ -16,7 +16,7 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 if [ "${1:-}" = "--tsan" ]; then
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLST_WERROR=ON -DQLST_TSAN=ON >/dev/null
+  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLST_WERROR=ON -DBUILD_TESTING=ON -DQLST_TSAN=ON >/dev/null
   cmake --build build-tsan -j "$(nproc)" --target qlst_unit_tests
   build-tsan/tests/qlst_unit_tests --gtest_brief=1
   exit
