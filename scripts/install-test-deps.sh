@@ -2,7 +2,7 @@
 # Installs the Debian packages given, or by default what the build and the
 # tests need; only the packages that are missing.
 set -euo pipefail
-packages=(cmake g++ googletest libgtest-dev python3-pyte python3-pytest faketime clang-14 libclang-rt-14-dev)
+packages=(cmake g++ googletest libgtest-dev python3-pyte python3-pytest faketime strace clang-14 libclang-rt-14-dev)
 [ $# -eq 0 ] || packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
