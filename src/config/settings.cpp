@@ -74,6 +74,14 @@ void read_extension_texts(SettingsFile* file) {
     }
 }
 
+// A save that fails ends the configuration program: its screen gives way,
+// and the message stands on its own row.
+[[noreturn]] void fail_save(const char* message) {
+    set_text_background(colours::black);
+    clear_window();
+    end_with_failure(message);
+}
+
 }  // namespace
 
 int load_settings() { return load_settings_from(search_path(settings_file_name)); }
@@ -98,10 +106,7 @@ int load_settings_from(const std::string& path) {
 
 void save_settings() {
     SettingsFile* file = settings_create(config.config_path.c_str());
-    if (!file) {
-        write_standard_output("ERROR opening file");
-        end_process(1);
-    }
+    if (!file) fail_save("ERROR opening file");
     Field fields[value_byte_count];
     int count = value_fields(fields);
     for (int k = 0; k < count; k++) {
@@ -115,10 +120,7 @@ void save_settings() {
         settings_write_text(file, text, length);
         for (size_t k = length; k < 3; k++) settings_write_byte(file, 0);
     }
-    if (!settings_commit(file)) {
-        write_standard_output("ERROR writing file");
-        end_process(1);
-    }
+    if (!settings_commit(file)) fail_save("ERROR writing file");
 }
 
 void apply_default_settings() {

@@ -182,9 +182,12 @@ class Session:
     """qlst running in a pseudo-terminal of cols x rows."""
 
     def __init__(self, args, cwd, env=None, cols=80, rows=25, fake_now=FAKE_NOW,
-                 stdin_pipe=False, tty_mode=None, frozen=False, program=None):
+                 stdin_pipe=False, tty_mode=None, frozen=False, program=None,
+                 controlling_tty=True):
         """tty_mode, when given, changes the terminal's termios attributes
-        (the list of termios.tcgetattr) before qlst starts."""
+        (the list of termios.tcgetattr) before qlst starts. Without
+        controlling_tty the session has no controlling terminal, as under
+        su -: the pseudo-terminal is only its standard streams."""
         self.cols, self.rows = cols, rows
         self.fake_now = fake_now
         self.screen = PcScreen(cols, rows)
@@ -199,7 +202,8 @@ class Session:
 
         def child_setup():
             os.setsid()
-            fcntl.ioctl(0 if not stdin_pipe else 1, termios.TIOCSCTTY, 0)
+            if controlling_tty:
+                fcntl.ioctl(0 if not stdin_pipe else 1, termios.TIOCSCTTY, 0)
 
         self.proc = subprocess.Popen(
             command(args, fake_now, frozen, program), cwd=cwd, env=_run_env(env),
@@ -335,12 +339,14 @@ def run_pty(args, cwd, env=None, cols=80, rows=25, keys=(), fake_now=FAKE_NOW, l
     return s
 
 
-def run_pipe(args, cwd, env=None, fake_now=FAKE_NOW, limit=60.0, frozen=False, program=None):
-    """Runs qlst with standard output on a pipe; returns (status, stdout bytes)."""
+def run_pipe(args, cwd, env=None, fake_now=FAKE_NOW, limit=60.0, frozen=False, program=None,
+             errors=False):
+    """Runs qlst with standard output on a pipe; returns (status, stdout
+    bytes), with errors (status, stdout bytes, stderr bytes)."""
     p = subprocess.run(command(args, fake_now, frozen, program), cwd=cwd, env=_run_env(env),
                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                        stderr=subprocess.PIPE, timeout=limit)
-    return p.returncode, p.stdout
+    return (p.returncode, p.stdout, p.stderr) if errors else (p.returncode, p.stdout)
 
 
 def install_default_cfg(directory):

@@ -155,6 +155,7 @@ def test_save_with_no_file_anywhere_writes_defaults_here(tmp_path, keys):
         assert s.line(1).rstrip() == "Changes written to qlst.cfg"
         assert span_colours(s, 1, 27, 1) == {(12, 0, False)}
         assert s.text().strip() == "Changes written to qlst.cfg"
+        assert s.cursor() == (1, 2)     # the line ended: the prompt gets a row of its own
     assert read_bytes(cfg_path(tmp_path)) == DEFAULT_BYTES
     assert s.mode_before == s.mode_after
 
