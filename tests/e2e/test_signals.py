@@ -62,14 +62,19 @@ def signal_name(sig):
     return signal.Signals(sig).name if sig in signal.Signals.__members__.values() else "SIG%d" % sig
 
 
+def two_columns_of(tmp_path_factory, name, count, pause):
+    """A folder of count empty files listed in two columns."""
+    d = tmp_path_factory.mktemp(name)
+    write_cfg(d, auto_columns=0, columns=2, pause=pause)
+    for k in range(count):
+        (d / ("file%04d.txt" % k)).write_bytes(b"")
+    return d
+
+
 @pytest.fixture(scope="module")
 def listing_dir(tmp_path_factory):
     """60 files in two columns: 31 rows, a pause after 19 on 25 rows."""
-    d = tmp_path_factory.mktemp("signals")
-    write_cfg(d, auto_columns=0, columns=2, pause=1)
-    for k in range(60):
-        (d / ("file%02d.txt" % k)).write_bytes(b"")
-    return d
+    return two_columns_of(tmp_path_factory, "signals", 60, pause=1)
 
 
 def in_raw_mode(s):
@@ -183,11 +188,7 @@ def blocked_writing_output(pid):
 @pytest.fixture(scope="module")
 def long_listing(tmp_path_factory):
     """More output than a terminal holds unread."""
-    d = tmp_path_factory.mktemp("unread")
-    write_cfg(d, auto_columns=0, columns=2, pause=0)
-    for k in range(5000):
-        (d / ("file%04d.txt" % k)).write_bytes(b"")
-    return d
+    return two_columns_of(tmp_path_factory, "unread", 5000, pause=0)
 
 
 def unread_listing(s):

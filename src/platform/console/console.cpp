@@ -89,7 +89,7 @@ int open_keyboard() {
 // A message as a line of plain text on standard error, without the
 // console: its carriage returns and leading line breaks dropped.
 void write_plain_message(const char* text) {
-    char line[256];
+    char line[256] = {};
     size_t n = 0;
     while (*text == '\n' || *text == '\r') text++;
     for (; *text && n < sizeof line - 1; text++) {

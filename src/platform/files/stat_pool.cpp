@@ -87,6 +87,7 @@ struct StatPool {
     NameSource source = nullptr;
     void* context = nullptr;
     int threads_wanted = 0;  // the search's own thread included; 0 until threads start
+    int startable = -1;      // workers whose start may succeed, -1 all (tests)
     size_t threshold = 0;
     void (*first_names)() = nullptr;
     // The thread that reads: the names so far, and the block being filled
@@ -120,7 +121,6 @@ struct StatPool {
     int idle = 0;  // workers waiting for a block
     // The search's thread alone: the workers in threads[0, created) and
     // their stacks, each below a guard page.
-    int startable = -1;
     int created = 0;
     pthread_t threads[most_threads];
     char* stacks = nullptr;
