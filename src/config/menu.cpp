@@ -189,11 +189,7 @@ MenuResult menu_item_action(int item) {
 }
 
 void run_configuration() {
-    if (!console_is_interactive()) {
-        set_colours(failure_colours);
-        write_text("\n\rConfiguration needs a terminal.\n\r");
-        end_process(1);
-    }
+    if (!console_is_interactive()) end_with_failure("\n\rConfiguration needs a terminal.\n\r");
     if (load_settings() == 1) apply_default_settings();
     current_item = 0;
     result = MenuResult::stay;
@@ -204,6 +200,7 @@ void run_configuration() {
         // it acts on the terminal.
         const std::string path = absolute_path(config.config_path);
         write_formatted("Changes written to %s", text_to_cp437(path.data(), path.size()).c_str());
+        write_line_end();
     }
     end_process(0);
 }

@@ -81,6 +81,14 @@ void read_extension_texts(SettingsFile* file) {
     }
 }
 
+// A save that fails ends the configuration program: its screen gives way,
+// and the message stands on its own row.
+[[noreturn]] void fail_save(const char* message) {
+    set_text_background(colours::black);
+    clear_window();
+    end_with_failure(message);
+}
+
 }  // namespace
 
 int load_settings() {
@@ -120,10 +128,7 @@ void save_settings() {
     SaveTarget target = settings_save_target(config.config_path, loaded_path, loaded_system_default);
     config.config_path = target.path;
     SettingsFile* file = target.ready ? settings_create(target.path.c_str(), target.replace) : nullptr;
-    if (!file) {
-        write_standard_output("ERROR opening file");
-        end_process(1);
-    }
+    if (!file) fail_save("ERROR opening file");
     Field fields[value_byte_count];
     int count = value_fields(fields);
     for (int k = 0; k < count; k++) {
@@ -137,10 +142,7 @@ void save_settings() {
         settings_write_text(file, text, length);
         for (size_t k = length; k < 3; k++) settings_write_byte(file, 0);
     }
-    if (!settings_commit(file)) {
-        write_standard_output("ERROR writing file");
-        end_process(1);
-    }
+    if (!settings_commit(file)) fail_save("ERROR writing file");
 }
 
 void apply_default_settings() {

@@ -21,12 +21,6 @@
 
 namespace {
 
-[[noreturn]] void fail(const char* message) {
-    set_colours(failure_colours);
-    write_text(message);
-    end_process(1);
-}
-
 bool ends_with(const std::string& text, char c) { return !text.empty() && text.back() == c; }
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
@@ -43,6 +37,23 @@ char separator_of(const std::string& text) {
 }
 
 void show_version() { write_formatted("qlst %s\n\r", version_text); }
+
+constexpr const char* invalid_switch = "\n\rInvalid switch, so there.\n\r";
+
+// --color's WHEN; any other is an invalid switch.
+void choose_colour(const char* when) {
+    static const struct {
+        const char* name;
+        ColourChoice choice;
+    } choices[] = {{"always", ColourChoice::always}, {"never", ColourChoice::never}, {"auto", ColourChoice::automatic}};
+    for (const auto& choice : choices) {
+        if (std::strcmp(when, choice.name) == 0) {
+            console_choose_colour(choice.choice);
+            return;
+        }
+    }
+    end_with_failure(invalid_switch);
+}
 
 }  // namespace
 
@@ -67,6 +78,10 @@ void apply_switches(const char* text) {
     if (std::strcmp(text, "--version") == 0) {
         show_version();
         end_process(0);
+    }
+    if (std::strncmp(text, "--color", 7) == 0 && (text[7] == '\0' || text[7] == '=')) {
+        choose_colour(text[7] == '=' ? text + 8 : "always");
+        return;
     }
     size_t length = std::strlen(text);
     for (size_t k = 1; k < length; k++) {
@@ -98,7 +113,7 @@ void apply_switches(const char* text) {
         case 'x': config.sort_method = sort_by_extension; break;
         case 'Z':
         case 'z': config.sort_method = sort_by_size; break;
-        default: fail("\n\rInvalid switch, so there.\n\r");
+        default: end_with_failure(invalid_switch);
         }
     }
 }
@@ -173,7 +188,7 @@ bool read_drive_info(int drive_number) {
 
 void run_listing() {
     if (drive < 0 || drive > 25 || !read_drive_info(drive) || drive_total_bytes == 0) {
-        fail("Invalid drive, so there.\n\r");
+        end_with_failure("Invalid drive, so there.\n\r");
     }
     screen_rows = query_screen();
     if (config.clear_screen == 1) clear_window();
@@ -191,34 +206,31 @@ namespace {
 [[noreturn]] void walk_and_run(int argc, char** argv) {
     drive = no_drive;
     bool no_settings = load_settings() == 1;
+    bool switches_ended = false;  // by "--": every later argument is a path
     for (int k = 1; k < argc; k++) {
         const char* argument = argv[k];
-        if (is_switch_argument(argument)) {
+        if (!switches_ended && std::strcmp(argument, "--") == 0) {
+            switches_ended = true;
+        } else if (!switches_ended && is_switch_argument(argument)) {
             apply_switches(argument);
         } else {
             apply_path_argument(argument);
         }
     }
     if (no_settings) {
-        set_colours(failure_colours);
-        write_text("\n\rCannot open QLST.CFG. This file must be in the path or");
-        write_text("\n\r the current directory. Type QLST /k to create one.\n\r");
-        end_process(1);
+        end_with_failure(
+            "\n\rCannot open QLST.CFG. This file must be in the path or"
+            "\n\r the current directory. Type QLST /k to create one.\n\r");
     }
     if (drive == no_drive) apply_path_argument("");
     run_listing();
 }
 
 // The end of the run when memory runs out, from wherever the allocation
-// failed. Nothing on this path allocates: the console's output buffer was
-// set aside when it was set up. Without a console the text goes out plain.
-[[noreturn]] void out_of_memory() {
-    if (!console_is_set_up()) {
-        write_standard_output("Out of memory.\n");
-        end_process(1);
-    }
-    fail("\n\rOut of memory.\n\r");
-}
+// failed. Nothing on this path allocates: the console's output buffer and
+// the presenter of standard error were made when it was set up. Without a
+// console the text goes out plain.
+[[noreturn]] void out_of_memory() { end_with_failure("\n\rOut of memory.\n\r"); }
 
 }  // namespace
 

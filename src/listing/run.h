@@ -8,8 +8,9 @@
 // Whether an argument is switches: it begins with '-', or with '/' and is
 // not plainly an absolute path (a second separator, or a name that exists).
 bool is_switch_argument(const char* argument);
-// One switch argument: "--help", "--version", or switch letters after the
-// first character.
+// One switch argument: "--help", "--version", "--color[=WHEN]", or switch
+// letters after the first character. ("--", which ends the switches, is the
+// walk's.)
 void apply_switches(const char* text);
 void toggle_flag(int* flag);
 void apply_path_argument(const char* text);

@@ -297,10 +297,13 @@ class Session:
     """qlst running in a pseudo-terminal of cols x rows."""
 
     def __init__(self, args, cwd, env=None, cols=80, rows=25, fake_now=FAKE_NOW,
-                 stdin_pipe=False, tty_mode=None, frozen=False, program=None, uid=None):
+                 stdin_pipe=False, tty_mode=None, frozen=False, program=None, uid=None,
+                 controlling_tty=True):
         """tty_mode, when given, changes the terminal's termios attributes
         (the list of termios.tcgetattr) before qlst starts; uid is the user
-        qlst runs as when a wrapper changes it."""
+        qlst runs as when a wrapper changes it. Without controlling_tty the
+        session has no controlling terminal, as under su -: the
+        pseudo-terminal is only its standard streams."""
         self.cols, self.rows = cols, rows
         self.fake_now = fake_now
         self.screen = PcScreen(cols, rows)
@@ -315,7 +318,8 @@ class Session:
 
         def child_setup():
             os.setsid()
-            fcntl.ioctl(0 if not stdin_pipe else 1, termios.TIOCSCTTY, 0)
+            if controlling_tty:
+                fcntl.ioctl(0 if not stdin_pipe else 1, termios.TIOCSCTTY, 0)
 
         self.proc = subprocess.Popen(
             command(args, fake_now, frozen, program), cwd=cwd, env=_run_env(env, cwd, uid),
@@ -451,12 +455,14 @@ def run_pty(args, cwd, env=None, cols=80, rows=25, keys=(), fake_now=FAKE_NOW, l
     return s
 
 
-def run_pipe(args, cwd, env=None, fake_now=FAKE_NOW, limit=60.0, frozen=False, program=None, uid=None):
-    """Runs qlst with standard output on a pipe; returns (status, stdout bytes)."""
+def run_pipe(args, cwd, env=None, fake_now=FAKE_NOW, limit=60.0, frozen=False, program=None, uid=None,
+             errors=False):
+    """Runs qlst with standard output on a pipe; returns (status, stdout
+    bytes), with errors (status, stdout bytes, stderr bytes)."""
     p = subprocess.run(command(args, fake_now, frozen, program), cwd=cwd, env=_run_env(env, cwd, uid),
                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                        stderr=subprocess.PIPE, timeout=limit)
-    return p.returncode, p.stdout
+    return (p.returncode, p.stdout, p.stderr) if errors else (p.returncode, p.stdout)
 
 
 def install_default_cfg(directory):

@@ -1,10 +1,12 @@
-"""The command line: the help screen, the fatal messages, their precedence
-and the exit status."""
+"""The command line: the help screen, the fatal messages (on standard
+error), their precedence and the exit status, the colour choice, and the
+end of the switches."""
 import re
 
 import pytest
 
-from harness import run_pipe, run_pty, write_cfg
+from fault_util import SGR, WrappedSession, shell_prefix
+from harness import base_env, run_pipe, run_pty, write_cfg
 from listing_screen import OPEN as OPEN_ROW, name_field
 
 HELP_FRAME_TITLE = "Qubelist for OS/2 v0.81\u00df by Oswin Tarrabee"
@@ -107,10 +109,36 @@ def test_fatal_messages_and_precedence(tmp_path, args, with_cfg, status, rows):
     assert s.mode_after == s.mode_before
 
 
-def test_fatal_message_on_a_pipe(tmp_path):
-    assert run_pipe(["/q", "C:\\"], cwd=tmp_path) == (1, b"\nInvalid switch, so there.\n")
+INVALID_SWITCH = (1, b"", b"Invalid switch, so there.\n")
+
+
+def test_fatal_messages_on_a_pipe_go_to_standard_error(tmp_path):
+    assert run_pipe(["/q", "C:\\"], cwd=tmp_path, errors=True) == INVALID_SWITCH
+    assert run_pipe([], cwd=tmp_path, errors=True) == (
+        1, b"", b"Cannot open QLST.CFG. This file must be in the path or\n"
+                b" the current directory. Type QLST /k to create one.\n")
     write_cfg(tmp_path)
-    assert run_pipe(["D:"], cwd=tmp_path) == (1, b"Invalid drive, so there.\n")
+    assert run_pipe(["D:"], cwd=tmp_path, errors=True) == (1, b"", b"Invalid drive, so there.\n")
+
+
+# (shell around qlst, the message on the terminal): standard error to
+# /dev/null silences it; standard output elsewhere leaves it on the
+# terminal, in its colours.
+REDIRECTIONS = [('exec "$@" 2>/dev/null', False), ('exec "$@" >/dev/null', True)]
+
+
+@pytest.mark.parametrize("shell,shown", REDIRECTIONS, ids=["stderr-null", "stdout-null"])
+def test_message_follows_standard_error(tmp_path, shell, shown):
+    write_cfg(tmp_path)
+    for args, row, text in ((["/q"], 2, "Invalid switch, so there."), (["D:"], 1, "Invalid drive, so there.")):
+        with WrappedSession(args, cwd=tmp_path, prefix=shell_prefix(shell), fake_now=None) as s:
+            assert s.wait_exit() == 1
+            if shown:
+                expect_cells(s, row, 1, text, 12)
+                assert s.text().strip() == text
+            else:
+                assert s.text().strip() == "", args
+            assert s.mode_after == s.mode_before
 
 
 def test_long_options(tmp_path):
@@ -118,8 +146,9 @@ def test_long_options(tmp_path):
     assert s.status == 0
     check_help_screen(s)
     assert run_pipe(["--version"], cwd=tmp_path) == (0, "qlst 0.81\u00df\n".encode())
-    for other in (["--anything-else"], ["--"], ["--HELP"], ["--help=1"]):
-        assert run_pipe(other, cwd=tmp_path) == (1, b"\nInvalid switch, so there.\n"), other
+    for other in (["--anything-else"], ["--HELP"], ["--help=1"], ["--color=yes"], ["--color="],
+                  ["--colour"]):
+        assert run_pipe(other, cwd=tmp_path, errors=True) == INVALID_SWITCH, other
 
 
 def path_shown(out):
@@ -163,12 +192,12 @@ def test_absolute_paths_and_switches(tree):
     # Switches as before: /n and /c here, - always.
     status, out = run_pipe(["/nc", "-p", "d"], cwd=tree)
     assert status == 0 and path_shown(out) == "C:d\\*.*"
-    assert run_pipe(["/qq"], cwd=tree) == (1, b"\nInvalid switch, so there.\n")
-    assert run_pipe(["-tmp"], cwd=tree) == (1, b"\nInvalid switch, so there.\n")
+    assert run_pipe(["/qq"], cwd=tree, errors=True) == INVALID_SWITCH
+    assert run_pipe(["-tmp"], cwd=tree, errors=True) == INVALID_SWITCH
     status, out = run_pipe(["/?"], cwd=tree)
     assert status == 0 and b"SYNTAX:  QLST" in out
     for drive in ("D:", "1:", "d:notes:v2.txt"):
-        assert run_pipe([drive], cwd=tree) == (1, b"Invalid drive, so there.\n"), drive
+        assert run_pipe([drive], cwd=tree, errors=True) == (1, b"", b"Invalid drive, so there.\n"), drive
 
 
 def test_directories_with_dots_list_what_is_in_them(tmp_path):
@@ -200,3 +229,55 @@ def test_directories_with_dots_list_what_is_in_them(tmp_path):
         cells = [line[k:k + 12] for k in range(0, 78, 13) for line in lines[top + 1:bottom]]
         assert [c for c in cells if c.strip()] == [name_field(n, e) for n, e in names], argument
         assert re.search(rb"\n +%d files totalling" % len(names), out), argument
+
+
+# (arguments, NO_COLOR, colour sequences on a pipe, in a terminal)
+COLOUR_CHOICES = [
+    ([], None, False, True),
+    (["--color"], None, True, True),
+    (["--color=always"], "1", True, True),
+    (["--color=never"], None, False, False),
+    (["--color=auto"], None, False, True),
+    (["--color=auto"], "1", False, False),
+    (["--color=never", "--color"], None, True, True),       # the last one wins
+]
+
+
+@pytest.mark.parametrize("args,no_color,on_pipe,on_terminal", COLOUR_CHOICES)
+def test_colour_choice(tree, args, no_color, on_pipe, on_terminal):
+    env = base_env({"NO_COLOR": no_color})
+    status, out = run_pipe(args + ["/p", "d"], cwd=tree, env=env)
+    assert status == 0
+    assert bool(SGR.search(out)) == on_pipe
+    lines = SGR.sub(b"", out).decode("utf-8").split("\n")
+    assert re.match(r" +2 files totalling", lines[-3]), lines
+    if on_pipe:
+        # Colour only: no other sequence, every coloured line ends in a reset.
+        assert b"\x1b" not in SGR.sub(b"", out)
+        assert all(not line or line.endswith(b"\x1b[0m") for line in out.split(b"\n") if b"\x1b" in line)
+        assert re.search(rb"\x1b\[0;90;49m files totalling ", out)    # info1: dark grey
+    s = run_pty(args + ["/p", "d"], cwd=tree, env=env)
+    assert s.status == 0
+    assert bool(SGR.search(s.raw)) == on_terminal
+    row = next(r for r in range(1, s.rows + 1) if "files totalling" in s.line(r))
+    assert s.colours(s.line(row).index("files") + 1, row)[0] == (8 if on_terminal else 7)
+
+
+def test_double_dash_ends_the_switches(tree):
+    (tree / "-x.txt").write_bytes(b"12345")
+    (tree / "-d").mkdir()
+    (tree / "-d" / "inside.txt").write_bytes(b"1")
+    cases = [  # arguments, path shown, files listed
+        (["--", "-x.txt"], "C:-x.txt", 1),
+        (["/n", "--", "-d"], "C:-d\\*.*", 1),
+        (["--", "-d", "--"], "C:--\\*.*", 0),      # a later "--" is a path too
+        (["--", "/2"], "C:/2/*.*", 0),
+    ]
+    for args, shown, count in cases:
+        status, out = run_pipe(["/p"] + args, cwd=tree)
+        assert status == 0, args
+        assert path_shown(out) == shown, args
+        if count:
+            assert re.search(rb"\n +%d files totalling" % count, out), args
+        else:
+            assert b"No files found." in out, args

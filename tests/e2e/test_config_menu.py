@@ -156,6 +156,8 @@ def test_save_with_no_file_anywhere_writes_the_users_own_file(tmp_path, keys):
         message = "Changes written to " + user_cfg()
         assert screen_message(s) == message
         assert span_colours(s, 1, min(len(message), 80), 1) == {(12, 0, False)}
+        rows = (len(message) - 1) // s.cols + 1
+        assert s.cursor() == (1, rows + 1)     # the line ended: the prompt gets a row of its own
     assert read_bytes(user_cfg()) == DEFAULT_BYTES
     assert os.listdir(tmp_path) == []
     assert s.mode_before == s.mode_after

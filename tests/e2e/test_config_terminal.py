@@ -1,5 +1,6 @@
-"""The configuration program and its terminal: no terminal, Ctrl+C on every
-screen, a save that cannot create the file, and malformed key input."""
+"""The configuration program and its terminal: no terminal, a session
+without a controlling terminal, Ctrl+C on every screen, a save that cannot
+create the file, and malformed key input."""
 import os
 import shutil
 import signal
@@ -8,7 +9,7 @@ import time
 
 import pytest
 
-from config_util import (DEFAULT_BYTES, MENU_ROWS, assert_menu_drawn, cfg_path, finish,
+from config_util import (DEFAULT_BYTES, assert_menu_drawn, cfg_path, finish,
                          go_down, press, read_bytes, span, start)
 from harness import make_cfg, run_pipe, write_cfg
 from users_util import no_place_of_ones_own
@@ -18,13 +19,26 @@ from users_util import no_place_of_ones_own
 def test_no_terminal(tmp_path, with_cfg):
     if with_cfg:
         write_cfg(tmp_path, columns=4)
-    status, out = run_pipe(["/k"], cwd=tmp_path, fake_now=None)
-    assert status == 1
-    assert out == b"\nConfiguration needs a terminal.\n"
+    assert run_pipe(["/k"], cwd=tmp_path, fake_now=None, errors=True) == (
+        1, b"", b"Configuration needs a terminal.\n")
     if with_cfg:
         assert read_bytes(cfg_path(tmp_path)) == make_cfg(columns=4)
     else:
         assert os.listdir(tmp_path) == []
+
+
+def test_keys_from_standard_input_without_a_controlling_terminal(tmp_path):
+    # As under su - or runuser -l: a session of its own whose standard
+    # streams are the terminal, which is not its controlling terminal.
+    write_cfg(tmp_path)
+    with start(tmp_path, controlling_tty=False) as s:
+        assert_menu_drawn(s, 0)
+        press(s, ["down", "enter"])                 # clear screen: on
+        assert_menu_drawn(s, 1)
+        assert finish(s) == 0
+        assert s.line(1).startswith("Changes written to ")
+        assert s.mode_before == s.mode_after
+    assert read_bytes(cfg_path(tmp_path)) == make_cfg(clear_screen=1)
 
 
 # Keys that reach a screen, or an edit in progress, before Ctrl+C.
@@ -77,8 +91,11 @@ def test_save_that_cannot_create_the_file(tmp_path, remove):
         remove(here, on_path)
         status = finish(s)
         assert status == 1
-        assert "ERROR opening file" in s.text()
-        assert "Autodetect Columns" in s.line(MENU_ROWS[0])  # the menu stays
+        # The menu gives way: the message on its own row of a cleared
+        # screen, the cursor on the next row, where the prompt comes.
+        assert s.text().strip() == "ERROR opening file"
+        assert s.line(1).startswith("ERROR opening file")
+        assert s.cursor() == (1, 2)
         assert s.mode_before == s.mode_after
     assert not on_path.exists() or not any(on_path.iterdir())
 

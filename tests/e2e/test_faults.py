@@ -63,10 +63,14 @@ FAULTS = [
 ]
 
 
-def run_config(tmp_path, keys, prefix, env=None, uid=None):
+def run_config(tmp_path, keys, prefix, env=None, uid=None, on_menu=None):
+    """qlst /k behind prefix: Enter on the first item, then keys; on_menu,
+    when given, looks at the menu first."""
     s = WrappedSession(["/k"], cwd=tmp_path, prefix=prefix, fake_now=None, env=env, uid=uid)
     try:
-        s.wait_for("Configuration")
+        s.wait_for("Exit without saving")
+        if on_menu:
+            on_menu(s)
         s.send(["enter"] + keys)
         s.status = s.wait_exit()
     finally:
@@ -232,16 +236,15 @@ def test_signal_in_the_middle_of_the_save_leaves_no_new_file(tmp_path):
     assert_terminal_restored(s)
 
 
-def test_failed_save_message_stays_on_the_screen(tmp_path):
-    # After the process the shell writes its prompt: it must come after the
-    # message, not over it.
+def test_failed_save_message_stands_on_its_own_row(tmp_path):
+    # After the process the shell writes its prompt: it must come below the
+    # message, on a row of its own, not over it or after it.
     (tmp_path / "qlst.cfg").write_bytes(OLD)
     s = run_config(tmp_path, ["esc"], ["sh", "-c", FILE_SIZE_LIMIT + ' exec "$@"', "sh"])
     assert s.status == 1
-    column, row = s.cursor()
     s.stream.feed(b"$ ")
-    message = "ERROR writing file"
-    assert s.line(row)[column - 1 - len(message):column + 1] == message + "$ "
+    assert [s.line(row).rstrip() for row in (1, 2)] == ["ERROR writing file", "$"]
+    assert s.text().strip() == "ERROR writing file\n$"
 
 
 def plant_link(folder, target):
@@ -275,8 +278,8 @@ def test_link_in_a_sticky_folder(tmp_path, case, owner, exists):
     if owner == "root":
         os.lchown(link, 0, 0)
     else:
-        status, out = run_pipe([], folder)
-        assert status == 1 and b"Cannot open QLST.CFG" in out
+        status, _, errors = run_pipe([], folder, errors=True)
+        assert status == 1 and b"Cannot open QLST.CFG" in errors
     s = run_config(folder, ["esc"], [])
     assert s.status == 0
     if owner == "root":

@@ -1,13 +1,17 @@
 """Memory that the terminal's size or a limit makes scarce: a terminal that
-reports 65535 x 65535 costs the listing no more than any other, and under
+reports 65535 x 65535 costs the listing no more than any other, under
 every address-space limit the listing and the configuration program end
-normally or with "Out of memory.", never by a signal."""
+normally or with "Out of memory.", never by a signal, and a large directory
+lists with all its threads wherever it lists on one CPU."""
 import os
+import resource
+import subprocess
+from concurrent.futures import ThreadPoolExecutor
 
 import pytest
 
 from fault_util import SGR, WrappedSession, last_sgr_is_reset, sanitized_build, shell_prefix
-from harness import write_cfg
+from harness import QLST, base_env, write_cfg
 
 pytestmark = pytest.mark.skipif(sanitized_build(),
                                 reason="the sanitizers reserve terabytes of address space")
@@ -79,3 +83,53 @@ def test_every_memory_limit_ends_normally_or_out_of_memory(folder, args):
     statuses = {run_under_limit(folder, args, limit) for limit in LIMITS_KIB}
     # The sweep crosses the region where memory runs out.
     assert {0, 1} <= statuses
+
+
+LARGE = 100000
+
+
+@pytest.fixture(scope="module")
+def large_folder(tmp_path_factory):
+    d = tmp_path_factory.mktemp("large")
+    write_cfg(d, pause=0)
+    for k in range(LARGE):
+        open(os.path.join(d, "f%06d.txt" % k), "wb").close()
+    return d
+
+
+def large_listing(folder, limit_kib, cpus):
+    """The status of the listing of the large folder (to /dev/null) under an
+    address-space limit, on the CPUs given."""
+    def limits():
+        resource.setrlimit(resource.RLIMIT_AS, (limit_kib * 1024, limit_kib * 1024))
+        os.sched_setaffinity(0, cpus)
+
+    p = subprocess.run([QLST, "/6", "/s"], cwd=folder, env=base_env(), preexec_fn=limits,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                       timeout=60)
+    assert p.returncode in (0, 1, 127), "status %d under %d KiB" % (p.returncode, limit_kib)
+    if p.returncode == 1:
+        assert b"Out of memory." in p.stderr, limit_kib
+    return p.returncode
+
+
+# Finely where one CPU starts to list (from about 15 MiB), coarsely far above.
+SWEEP_KIB = list(range(8 * 1024, 24 * 1024, 512)) + list(range(24 * 1024, 257 * 1024, 24 * 1024))
+# The C library keeps a few hundred bytes of every thread it has started (its
+# TLS vector, in a cache of that size); at the very edge the threads may need
+# that page.
+EDGE_KIB = 64
+
+
+def test_threads_list_wherever_one_cpu_lists(large_folder):
+    cpus = sorted(os.sched_getaffinity(0))
+    if len(cpus) < 2:
+        pytest.skip("one CPU: the listing has no threads to compare")
+    with ThreadPoolExecutor(max_workers=min(len(cpus), 8)) as runs:
+        one = list(runs.map(lambda k: large_listing(large_folder, SWEEP_KIB[k], {cpus[k % len(cpus)]}),
+                            range(len(SWEEP_KIB))))
+        every = list(runs.map(lambda k: large_listing(large_folder, k, set(cpus)), SWEEP_KIB))
+    assert 0 in one and 1 in one            # the sweep crosses the edge
+    for limit_kib, alone, threaded in zip(SWEEP_KIB, one, every):
+        if alone == 0 and threaded != 0:
+            assert large_listing(large_folder, limit_kib + EDGE_KIB, set(cpus)) == 0, limit_kib

@@ -58,8 +58,8 @@ def test_order_of_the_places(tmp_path):
         status, out = run_pipe([], cwd=here, env=env, fake_now=None)
         assert (status, listed_columns(out)) == (0, columns), path
         os.unlink(str(path))
-    status, out = run_pipe([], cwd=here, env=env, fake_now=None)
-    assert status == 1 and b"Cannot open QLST.CFG" in out
+    status, _, errors = run_pipe([], cwd=here, env=env, fake_now=None, errors=True)
+    assert status == 1 and b"Cannot open QLST.CFG" in errors
 
 
 def test_save_from_the_system_default_goes_to_the_users_own_file(tmp_path):

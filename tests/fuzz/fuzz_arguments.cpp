@@ -1,9 +1,10 @@
 // Any argument lists (the input split at zero bytes) walked as the process
 // entry walks them, with the end of the process caught: each end has status
 // 0 or 1 and comes exactly where a switch letter (or --help, --version)
-// calls for it; each switch changes the settings it names; each path
-// argument sets the drive by the colon rule and a pattern of the argument
-// and at most four characters.
+// calls for it; each switch changes the settings it names (--color none of
+// them); "--" makes every later argument a path; each path argument sets
+// the drive by the colon rule and a pattern of the argument and at most
+// four characters.
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -96,6 +97,12 @@ bool walk_switches(const std::string& argument) {
         }
         FUZZ_CHECK(false);
     }
+    if (argument == "--color" || argument == "--color=always" || argument == "--color=never" ||
+        argument == "--color=auto") {
+        apply_switches(argument.c_str());
+        FUZZ_CHECK(switched_now() == model);
+        return true;
+    }
     for (size_t k = 1; k < argument.size() && expected < 0; k++) {
         letter = argument[k];
         expected = model_letter(&model, letter);
@@ -187,8 +194,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file_spec.clear();
     std::string last_path;
     bool any_path = false;
+    bool switches_ended = false;
     for (const std::string& argument : arguments) {
-        if (is_switch_argument(argument.c_str())) {
+        if (!switches_ended && argument == "--") {
+            switches_ended = true;
+        } else if (!switches_ended && is_switch_argument(argument.c_str())) {
             if (!walk_switches(argument)) return 0;  // later arguments are never looked at
         } else {
             walk_path(argument);

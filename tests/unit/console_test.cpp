@@ -1,5 +1,6 @@
 // get_char and read_line over keys fed through the keyboard's test seam,
-// and the end of the process, which flushes the console and the streams.
+// the end of the process, which flushes the console and the streams, and
+// the messages that end a run, after everything else, on standard error.
 #include "platform/console/console.h"
 
 #include <gtest/gtest.h>
@@ -151,4 +152,47 @@ TEST(ConsoleDeathTest, EndingTheProcessFlushesTheConsoleAndTheStreams) {
     close(console_fd);
     unlink(console_path);
     unlink(stream_path);
+}
+
+namespace {
+
+struct Ended {};
+[[noreturn]] void throw_ended(int) { throw Ended{}; }
+
+}  // namespace
+
+// A message that ends the run after output of standard output's own: on
+// the same terminal it follows as drawn, on a terminal of its own it comes
+// after standard output's end, and as plain text it is a line of its own.
+// Its line is ended either way. (The output stays in memory, all of it in
+// the one buffer.)
+TEST(EndWithFailure, FollowsTheOutputOnEachKindOfStandardError) {
+    using Errors = ConsoleSetup::Errors;
+    struct Case {
+        PresenterKind kind;
+        Errors errors;
+        const char* message;
+        const char* out;
+    };
+    const Case cases[] = {
+        {PresenterKind::terminal, Errors::same, "ERROR opening file",
+         "\r\x1b[0;34;49mmenu\x1b[0;91;49mERROR opening file\n\r\x1b[0m"},
+        {PresenterKind::terminal, Errors::plain, "\n\rInvalid switch, so there.\n\r",
+         "\r\x1b[0;34;49mmenu\x1b[0mInvalid switch, so there.\n"},
+        {PresenterKind::plain, Errors::terminal, "\n\rOut of memory.\n\r",
+         "menu\n\n\r\x1b[0;91;49mOut of memory.\n\r\x1b[0m"},
+        {PresenterKind::plain, Errors::plain, "Invalid drive, so there.\n\r", "menu\nInvalid drive, so there.\n"},
+    };
+    for (const Case& c : cases) {
+        ConsoleSetup setup;
+        setup.kind = c.kind;
+        setup.errors = c.errors;
+        console_setup(setup);
+        set_colours(1, 0);
+        write_text("menu");
+        set_end_process_hook(throw_ended);
+        EXPECT_THROW(end_with_failure(c.message), Ended);
+        set_end_process_hook(nullptr);
+        EXPECT_EQ(console_output_bytes(), c.out) << c.message;
+    }
 }

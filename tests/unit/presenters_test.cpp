@@ -112,21 +112,6 @@ TEST(TerminalPresenter, FlushLeavesTheCursorWhereTheModelHasIt) {
     EXPECT_EQ(out, "\r<MORE>\r");
 }
 
-TEST(TerminalPresenter, TextWrittenOutsideStaysWithTheCursorAfterIt) {
-    setup(PresenterKind::terminal, 40, 4);
-    set_colours(1, 0);
-    write_text("menu");
-    move_cursor(3, 1);
-    write_standard_output("ERROR opening file");
-    // The end resets the attributes and leaves the cursor after the text.
-    EXPECT_EQ(finished(), "\r\x1b[0;34;49mmenu\x1b[3GERROR opening file\x1b[0m");
-    // Anything the model draws after it is placed as usual.
-    setup(PresenterKind::terminal, 40, 4, false);
-    write_standard_output("ERROR");
-    write_text("\rx");
-    EXPECT_EQ(finished(), "\rERROR\rx");
-}
-
 TEST(TerminalPresenter, BeepIsBell) {
     setup(PresenterKind::terminal, 10, 4, false);
     write_text("\ra\x07");
@@ -183,4 +168,34 @@ TEST(Charsets, PresenterUsesTheCharset) {
     setup(PresenterKind::terminal, 10, 4, false, Charset::cp437);
     write_text("\xfa\x1b");
     EXPECT_EQ(finished(), "\r\xfa?");
+}
+
+// The command line's colour choice on each presenter: a terminal with
+// colour (NO_COLOR unset) and without, and plain text, where colour comes
+// only when forced, as runs of one attribute and a reset at each row's end.
+TEST(Presenters, ColourChoice) {
+    struct Case {
+        PresenterKind kind;
+        bool colour;  // of the setup: NO_COLOR unset
+        ColourChoice choice;
+        const char* out;
+    };
+    const Case cases[] = {
+        {PresenterKind::terminal, true, ColourChoice::automatic, "\r\x1b[0;34;49mab\x1b[0;91;49mc\n\n\rx\x1b[0m"},
+        {PresenterKind::terminal, true, ColourChoice::never, "\rabc\n\n\rx"},
+        {PresenterKind::terminal, false, ColourChoice::always, "\r\x1b[0;34;49mab\x1b[0;91;49mc\n\n\rx\x1b[0m"},
+        {PresenterKind::plain, true, ColourChoice::automatic, "abc\n\nx\n"},
+        {PresenterKind::plain, true, ColourChoice::always,
+         "\x1b[0;34;49mab\x1b[0;91;49mc\x1b[0m\n\n\x1b[0;91;49mx\x1b[0m\n"},
+        {PresenterKind::plain, true, ColourChoice::never, "abc\n\nx\n"},
+    };
+    for (const Case& c : cases) {
+        setup(c.kind, 10, 5, c.colour);
+        console_choose_colour(c.choice);
+        set_colours(1, 0);
+        write_text("ab");
+        set_colours(12, 0);
+        write_text("c\n\r\n\rx");
+        EXPECT_EQ(finished(), c.out) << static_cast<int>(c.kind) << " " << static_cast<int>(c.choice);
+    }
 }

@@ -2,7 +2,8 @@
 // against the same search on one thread: the whole listing, byte for byte,
 // in every order, around the threshold and beyond it, with entries that
 // vanish between the read and the look, entries that cannot be followed
-// and dangling links; the thread count; no thread left after a search.
+// and dangling links; the thread count; workers that cannot start; no
+// thread left after a search.
 #include "platform/files/stat_pool.h"
 
 #include <dirent.h>
@@ -101,7 +102,7 @@ struct Ended {};
 
 // The bytes of the listing of the directory (columns and summary) into a
 // colour terminal, with the given number of threads.
-std::string listing(const TempDir& dir, int method, int threads, bool with_vanishing) {
+std::string listing(const TempDir& dir, int method, int threads, bool with_vanishing, int startable = -1) {
     if (with_vanishing) make_vanishing(dir);
     apply_default_settings();
     config.pause = 0;
@@ -121,6 +122,7 @@ std::string listing(const TempDir& dir, int method, int threads, bool with_vanis
     FindThreads setting;
     setting.threads = threads;
     setting.first_names = with_vanishing ? remove_vanishing : nullptr;
+    setting.startable = startable;
     find_set_threads(setting);
     listed = &dir;
     set_end_process_hook(throw_ended);
@@ -222,6 +224,32 @@ TEST(StatPool, ThreadsStartBeyondTheThresholdAndEndWithTheSearch) {
     EXPECT_EQ(threads_of_process(), before);  // below the threshold: none
     find_close(&record);
     find_set_threads({});
+    chmod((dir / "locked_dir").c_str(), 0755);
+}
+
+// Starts that fail, from the first worker on or after some have started:
+// the search's thread does what no worker takes, and only the workers that
+// started are joined. The directory is larger than the ring, so the
+// reading is handed over when a worker runs.
+TEST(StatPool, WorkersThatCannotStartLeaveFewer) {
+    TempDir dir;
+    fill(dir, stat_pool_capacity * 3);
+    std::string one = listing(dir, sort_by_name, 1, true);
+    int before = threads_of_process();
+    for (int startable : {0, 1, 3}) {
+        SCOPED_TRACE("workers started " + std::to_string(startable));
+        ASSERT_EQ(first_difference(one, listing(dir, sort_by_name, 8, true, startable)), "");
+        FindThreads setting;
+        setting.threads = 8;
+        setting.startable = startable;
+        find_set_threads(setting);
+        FindRecord record;
+        ASSERT_EQ(find_first((c_pattern(dir.path) + "\\*.*").c_str(), 0x37, &record), 0);
+        EXPECT_LE(threads_of_process(), before + startable);
+        find_close(&record);
+        find_set_threads({});
+        EXPECT_EQ(threads_after_join(before), before);
+    }
     chmod((dir / "locked_dir").c_str(), 0755);
 }
 

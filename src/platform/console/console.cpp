@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,14 @@ namespace {
 Output output;
 Glyphs glyphs;
 std::unique_ptr<Presenter> presenter;
+// The messages that end a run: standard error, and the presenter that
+// draws them there when it is not standard output's (made at the setup,
+// as the end when memory runs out may not allocate).
+std::unique_ptr<Presenter> error_presenter;
+ConsoleSetup::Errors errors = ConsoleSetup::Errors::same;
+int error_fd = -1;
+PresenterKind kind = PresenterKind::plain;
+bool colour_by_default = true;  // on a terminal, without a choice made
 bool interactive = false;
 bool initialised = false;
 bool finished = false;
@@ -55,6 +64,55 @@ void screen_size(int* width, int* height) {
 }
 
 void finish_at_exit() { console_finish(); }
+
+// Where the messages that end a run go: standard error is standard
+// output's terminal itself, a terminal of its own, or not a terminal.
+ConsoleSetup::Errors error_channel(bool output_on_terminal, bool dumb) {
+    if (dumb || !::isatty(STDERR_FILENO)) return ConsoleSetup::Errors::plain;
+    struct stat out;
+    struct stat err;
+    if (output_on_terminal && ::fstat(STDOUT_FILENO, &out) == 0 && ::fstat(STDERR_FILENO, &err) == 0 &&
+        out.st_rdev == err.st_rdev)
+        return ConsoleSetup::Errors::same;
+    return ConsoleSetup::Errors::terminal;
+}
+
+// The terminal that keys come from: the controlling one, else standard
+// input when it is a terminal (a session without a controlling terminal,
+// as under su -); -1 for none.
+int open_keyboard() {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && ::isatty(STDIN_FILENO)) fd = STDIN_FILENO;
+    return fd;
+}
+
+// A message as a line of plain text on standard error, without the
+// console: its carriage returns and leading line breaks dropped.
+void write_plain_message(const char* text) {
+    char line[256] = {};
+    size_t n = 0;
+    while (*text == '\n' || *text == '\r') text++;
+    for (; *text && n < sizeof line - 1; text++) {
+        if (*text != '\r') line[n++] = *text;
+    }
+    if (n == 0 || line[n - 1] != '\n') line[n++] = '\n';
+    write_all(STDERR_FILENO, line, n);
+}
+
+// The console's output goes on standard error from here, drawn by the
+// presenter for it; standard output has all it was given. True when the
+// messages go out as plain text.
+bool switch_to_errors() {
+    if (error_presenter) {
+        presenter->finish(model_column());
+        presenter = std::move(error_presenter);
+        console.presenter = presenter.get();
+    } else {
+        output.flush();
+    }
+    if (output.fd >= 0 && error_fd >= 0) output.fd = error_fd;
+    return errors == ConsoleSetup::Errors::plain;
+}
 
 // A write to standard output failed: as every filter, say so on standard
 // error and end with status 1. A closed pipe is no error to report (it
@@ -117,6 +175,16 @@ void console_setup(const ConsoleSetup& setup) {
     console_model_reset(setup.width, setup.height, presenter.get());
     keyboard_setup(setup.tty_fd);
     interactive = setup.kind == PresenterKind::terminal && setup.tty_fd >= 0;
+    kind = setup.kind;
+    colour_by_default = setup.colour;
+    errors = setup.errors;
+    error_fd = setup.error_fd;
+    error_presenter.reset();
+    if (errors == ConsoleSetup::Errors::terminal) {
+        error_presenter = std::make_unique<TerminalPresenter>(&output, &glyphs, setup.colour);
+    } else if (errors == ConsoleSetup::Errors::plain) {
+        error_presenter = std::make_unique<PlainPresenter>(&output, &glyphs, console_columns(setup.width));
+    }
 }
 
 std::string& console_output_bytes() { return output.data; }
@@ -129,12 +197,15 @@ void console_init() {
     setup.charset = detect_charset();
     setup.output_fd = STDOUT_FILENO;
     const char* term = std::getenv("TERM");
-    bool on_terminal = ::isatty(STDOUT_FILENO) && !(term && std::strcmp(term, "dumb") == 0);
+    bool dumb = term && std::strcmp(term, "dumb") == 0;
+    bool on_terminal = ::isatty(STDOUT_FILENO) && !dumb;
     setup.kind = on_terminal ? PresenterKind::terminal : PresenterKind::plain;
     setup.colour = !env_set("NO_COLOR");
+    setup.errors = error_channel(on_terminal, dumb);
+    setup.error_fd = STDERR_FILENO;
     screen_size(&setup.width, &setup.height);
     if (on_terminal) {
-        setup.tty_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        setup.tty_fd = open_keyboard();
         terminal_setup(setup.tty_fd);
     }
     console_setup(setup);
@@ -158,6 +229,28 @@ void end_process(int status) {
     console_finish();
     if (end_process_hook) end_process_hook(status);
     exit_now(status);
+}
+
+void end_with_failure(const char* text) {
+    if (!console_is_set_up()) {
+        write_plain_message(text);
+        end_process(1);
+    }
+    if (switch_to_errors()) {
+        write_text("\r");  // a line of its own, from its first column
+        while (*text == '\n' || *text == '\r') text++;
+    }
+    set_colours(failure_colours);
+    write_text(text);
+    write_line_end();
+    end_process(1);
+}
+
+void console_choose_colour(ColourChoice choice) {
+    bool on_terminal = choice == ColourChoice::always || (choice == ColourChoice::automatic && colour_by_default);
+    if (presenter)
+        presenter->set_colour(kind == PresenterKind::terminal ? on_terminal : choice == ColourChoice::always);
+    if (errors == ConsoleSetup::Errors::terminal && error_presenter) error_presenter->set_colour(on_terminal);
 }
 
 void set_text_colour(int c) { console.attr = static_cast<unsigned char>((console.attr & 0x70) | (c & 0x8F)); }
@@ -261,19 +354,5 @@ char* read_line(char* buffer) {
 int query_screen() { return console.height; }
 int query_screen_width() { return console.width; }
 long rows_advanced() { return console.rows_advanced; }
-
-void write_standard_output(const char* text) {
-    size_t length = std::strlen(text);
-    if (!presenter) {  // no console (yet): nothing is held back
-        if (!write_all(STDOUT_FILENO, text, length)) output_failed(errno);
-        return;
-    }
-    presenter->flush(model_column());
-    output.put(text, length);
-    output.flush();
-    // The text has moved the terminal's cursor behind the model's back,
-    // and it stays after the text.
-    presenter->written_outside();
-}
 
 bool console_is_interactive() { return interactive; }

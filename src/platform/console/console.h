@@ -47,6 +47,19 @@ bool console_is_set_up();
 // Ends the process with the status after console_finish.
 [[noreturn]] void end_process(int status);
 
+// Ends the process with status 1 after a message that ends the run, in the
+// failure colours, on standard error, after everything the console wrote
+// so far. On a terminal the text goes out as given; elsewhere as a line of
+// its own, without the line breaks in front of it. Either way its line is
+// ended, so the shell's prompt starts a row of its own.
+[[noreturn]] void end_with_failure(const char* text);
+
+// Colour as the command line chooses: by the surroundings (a terminal, and
+// NO_COLOR unset), always (also into a pipe or a file, NO_COLOR aside), or
+// never.
+enum class ColourChoice { automatic, always, never };
+void console_choose_colour(ColourChoice choice);
+
 void set_text_colour(int c);
 void set_text_background(int c);
 void set_colours(ColourPair pair);
@@ -90,10 +103,7 @@ int query_screen_width();
 // the output has taken.
 long rows_advanced();
 
-// Writes text to standard output outside the console model, after the
-// console's own buffered output.
-void write_standard_output(const char* text);
-
-// True when keys can be read (a controlling terminal and standard output on
-// a terminal): the listing pauses and the configuration program runs only then.
+// True when keys can be read (a controlling terminal, or standard input on
+// a terminal, and standard output on a terminal): the listing pauses and
+// the configuration program runs only then.
 bool console_is_interactive();

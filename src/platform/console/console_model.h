@@ -39,9 +39,8 @@ struct Presenter {
     // The terminal's state is no longer known (the process was stopped and
     // continued): resend what the next output needs.
     virtual void forget_state() {}
-    // Text went to the terminal outside the model: its cursor is after that
-    // text, where the end of the process leaves it.
-    virtual void written_outside() { forget_state(); }
+    // Colours sent from now on, or none.
+    virtual void set_colour(bool on) = 0;
 };
 
 // The model's size for the size a terminal reports: at most 1024 by 1024,

@@ -64,7 +64,6 @@ void TerminalPresenter::match_background(unsigned char attr) {
 }
 
 void TerminalPresenter::draw(int column, int, unsigned char ch, unsigned char attr) {
-    after_outside_text_ = false;
     sync_column(column);
     send_attr(attr);
     out_->put(glyphs_->bytes[ch], glyphs_->length[ch]);
@@ -72,7 +71,6 @@ void TerminalPresenter::draw(int column, int, unsigned char ch, unsigned char at
 }
 
 void TerminalPresenter::draw_run(int column, int, const unsigned char* chars, size_t count, unsigned char attr) {
-    after_outside_text_ = false;
     sync_column(column);
     send_attr(attr);
     out_->keep_to(encode_glyphs(*glyphs_, chars, count, out_->room(4 * count)));
@@ -81,7 +79,6 @@ void TerminalPresenter::draw_run(int column, int, const unsigned char* chars, si
 
 void TerminalPresenter::wrap(int row, unsigned char attr) {
     // The terminal would wait for the next character; the model has moved on.
-    after_outside_text_ = false;
     match_background(attr);
     out_->put("\r\n", 2);
     term_column_ = 1;
@@ -89,7 +86,6 @@ void TerminalPresenter::wrap(int row, unsigned char attr) {
 }
 
 void TerminalPresenter::line_feed(int, int row, unsigned char attr) {
-    after_outside_text_ = false;
     match_background(attr);
     out_->put('\n');
     // With output processing a line feed also returns the carriage.
@@ -97,10 +93,9 @@ void TerminalPresenter::line_feed(int, int row, unsigned char attr) {
     row_ = row;
 }
 
-void TerminalPresenter::carriage_return(int) { after_outside_text_ = false; }  // sent with the next cell
+void TerminalPresenter::carriage_return(int) {}  // sent with the next cell
 
 void TerminalPresenter::move(int column, int row) {
-    after_outside_text_ = false;
     if (row == row_) return;  // a column move, sent with the next cell
     out_->put("\x1b[", 2);
     out_->put_number(row);
@@ -112,7 +107,6 @@ void TerminalPresenter::move(int column, int row) {
 }
 
 void TerminalPresenter::clear(unsigned char attr) {
-    after_outside_text_ = false;
     send_attr(attr);
     out_->put("\x1b[2J\x1b[H");
     term_column_ = 1;
@@ -121,15 +115,14 @@ void TerminalPresenter::clear(unsigned char attr) {
 
 void TerminalPresenter::beep() { out_->put('\a'); }
 
-// The terminal's cursor goes where the model's is, unless text written
-// outside the model is the last thing on the screen.
+// The terminal's cursor goes where the model's is.
 void TerminalPresenter::flush(int column) {
-    if (column > 0 && !after_outside_text_) sync_column(column);
+    if (column > 0) sync_column(column);
     out_->flush();
 }
 
 void TerminalPresenter::finish(int column) {
-    if (column > 0 && !after_outside_text_) sync_column(column);
+    if (column > 0) sync_column(column);
     if (attributes_used_) out_->put("\x1b[0m");
     attributes_used_ = false;
     sent_attr_ = -1;
@@ -139,9 +132,4 @@ void TerminalPresenter::finish(int column) {
 void TerminalPresenter::forget_state() {
     term_column_ = 0;
     sent_attr_ = -1;
-}
-
-void TerminalPresenter::written_outside() {
-    forget_state();
-    after_outside_text_ = true;
 }

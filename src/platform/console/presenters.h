@@ -22,7 +22,7 @@ struct TerminalPresenter : Presenter {
     void flush(int column) override;
     void finish(int column) override;
     void forget_state() override;
-    void written_outside() override;
+    void set_colour(bool on) override { colour_ = on; }
 
     // The attribute sequence of an attribute: reset first, so blink goes off.
     static std::string sgr_for(unsigned char attr);
@@ -39,7 +39,6 @@ struct TerminalPresenter : Presenter {
     int row_ = 1;          // the model row the terminal's cursor is on
     int sent_attr_ = -1;   // the last attribute sent, -1 when none or unknown
     bool attributes_used_ = false;
-    bool after_outside_text_ = false;  // nothing drawn since text went out outside the model
     std::string sgr_[256];
 };
 
@@ -56,6 +55,9 @@ struct PlainPresenter : Presenter {
     void beep() override;
     void flush(int column) override;
     void finish(int column) override;
+    // With colour (forced on a pipe or a file), each row's runs of one
+    // attribute go out after its sequence, and a row with any ends in a reset.
+    void set_colour(bool on) override { colour_ = on; }
 
   private:
     void write_row();
@@ -63,7 +65,9 @@ struct PlainPresenter : Presenter {
 
     Output* out_;
     const Glyphs* glyphs_;
-    std::vector<unsigned char> line_;  // the current row by model column
-    int used_ = 0;                     // columns drawn in it so far
+    std::vector<unsigned char> line_;   // the current row by model column
+    std::vector<unsigned char> attrs_;  // and the attribute of each cell
+    int used_ = 0;                      // columns drawn in it so far
     int row_ = 1;
+    bool colour_ = false;
 };

@@ -2,9 +2,15 @@
 // leave the terminal as it was found: SGR 0 and the saved termios on every
 // signal whose default action ends the process (then that action), before
 // a stop on SIGTSTP, and raw mode back on SIGCONT. An ending signal also
-// removes the temporary file of a save in progress.
+// removes the temporary file of a save in progress. The handlers never
+// wait: the mode is set without waiting for output, and the reset goes out
+// only as far as the terminal takes it at once, so the first ending signal
+// always ends the process, also when nobody reads the terminal.
 #include "platform/console/terminal.h"
 
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,11 +22,15 @@
 namespace {
 
 int tty = -1;
+int reset_fd = -1;  // standard output's terminal, opened again without blocking
 struct termios saved_mode;
 struct termios raw_mode;
 volatile sig_atomic_t have_saved = 0;
 volatile sig_atomic_t raw_wanted = 0;  // raw mode was entered and is kept
-volatile sig_atomic_t raw_active = 0;  // raw mode is in force now
+// Raw mode may be in force: set before the change and cleared after the
+// mode is back, so that a signal at any point between restores the saved
+// mode, which is right whether the change has been made yet or not.
+volatile sig_atomic_t raw_active = 0;
 volatile sig_atomic_t attributes_sent = 0;
 volatile sig_atomic_t continued = 0;
 
@@ -44,13 +54,31 @@ const int ending_signals[] = {
 // has overflowed.
 alignas(16) char handler_stack[1 << 16];
 
-// Async-signal-safe: only write(2) and tcsetattr(3).
-void restore_now() {
-    if (attributes_sent) {
-        static const char reset[] = "\x1b[0m";
-        ssize_t ignored = ::write(STDOUT_FILENO, reset, sizeof reset - 1);
-        (void)ignored;
+// The attribute reset, as far as the terminal takes it at once: through
+// the description of its own that never blocks, else only when standard
+// output is ready for it (a full or stopped terminal takes nothing).
+void write_reset() {
+    static const char reset[] = "\x1b[0m";
+    int fd = reset_fd;
+    if (fd < 0) {
+        struct pollfd ready = {STDOUT_FILENO, POLLOUT, 0};
+        if (::poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0) return;
+        fd = STDOUT_FILENO;
     }
+    ssize_t ignored = ::write(fd, reset, sizeof reset - 1);
+    (void)ignored;
+}
+
+// Raw mode, the flag first (see raw_active).
+void set_raw() {
+    raw_active = 1;
+    if (::tcsetattr(tty, TCSANOW, &raw_mode) != 0) raw_active = 0;
+}
+
+// Async-signal-safe: only poll(2), write(2) and tcsetattr(3), none of which
+// waits (TCSANOW does not wait for the output to drain).
+void restore_now() {
+    if (attributes_sent) write_reset();
     if (raw_active && have_saved) {
         ::tcsetattr(tty, TCSANOW, &saved_mode);
         raw_active = 0;
@@ -60,9 +88,15 @@ void restore_now() {
 // Raw mode again after a stop, only while the process is in the
 // foreground: a background process leaves the terminal alone.
 void reenter_raw_if_foreground() {
-    if (raw_wanted && !raw_active && have_saved && ::tcgetpgrp(tty) == ::getpgrp()) {
-        if (::tcsetattr(tty, TCSANOW, &raw_mode) == 0) raw_active = 1;
-    }
+    if (raw_wanted && !raw_active && have_saved && ::tcgetpgrp(tty) == ::getpgrp()) set_raw();
+}
+
+// A description of standard output's terminal that the handler writes the
+// reset to without ever waiting (the flag is its own, not the shell's).
+void open_reset_fd() {
+    char name[PATH_MAX];
+    if (reset_fd >= 0 || ::ttyname_r(STDOUT_FILENO, name, sizeof name) != 0) return;
+    reset_fd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 void set_handler(int sig, void (*handler)(int), int flags) {
@@ -136,6 +170,7 @@ void terminal_setup(int tty_fd) {
         raw_mode.c_cc[VTIME] = 0;
         have_saved = 1;
     }
+    open_reset_fd();
     if (at_default(SIGSEGV)) {
         stack_t stack = {};
         stack.ss_sp = handler_stack;
@@ -154,12 +189,12 @@ void terminal_setup(int tty_fd) {
 void terminal_enter_raw() {
     if (!have_saved || raw_active) return;
     raw_wanted = 1;
-    if (::tcsetattr(tty, TCSANOW, &raw_mode) == 0) raw_active = 1;
+    set_raw();
 }
 
 void terminal_restore() {
     if (raw_active && have_saved) ::tcsetattr(tty, TCSANOW, &saved_mode);
-    raw_active = 0;
+    raw_active = 0;  // after the change (see raw_active)
     raw_wanted = 0;
     attributes_sent = 0;
 }

@@ -18,6 +18,11 @@ struct ConsoleSetup {
     bool colour = true;
     int output_fd = -1;  // -1 keeps the output in console_output_bytes()
     int tty_fd = -1;     // the terminal keys come from, -1 none
+    // Standard error for the messages that end a run: standard output's
+    // terminal itself (same), a terminal of its own, or plain text; and its
+    // descriptor (-1: the messages go where the rest of the output goes).
+    enum class Errors { same, terminal, plain } errors = Errors::same;
+    int error_fd = -1;
 };
 
 void console_setup(const ConsoleSetup& setup);

@@ -97,8 +97,9 @@ int find_first(const char* pattern, int attribute_mask, FindRecord* record) {
     bool match_all = pattern_matches_everything(parts.name.c_str());
     auto* state =
         new FindState{dir, std::move(parts.name), static_cast<uint32_t>(attribute_mask), match_all, {}, nullptr};
-    state->pool = stat_pool_open(dirfd(dir), next_match, state,
-                                 {find_threads.threads, find_threads.threshold, find_threads.first_names});
+    state->pool = stat_pool_open(
+        dirfd(dir), next_match, state,
+        {find_threads.threads, find_threads.threshold, find_threads.first_names, find_threads.startable});
     record->state = state;
     return advance(record);
 }

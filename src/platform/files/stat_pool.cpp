@@ -8,21 +8,23 @@
 // ring full, so that reading the directory, looking at the entries and the
 // listing's own work go on at the same time. One lock guards the ring's
 // counters and is taken a few times per block, never per entry; threads
-// sleep on event counts rather than condition variables. Worker threads
-// block every signal, so the process's handlers run on the search's thread.
+// sleep on event counts rather than condition variables. The search's
+// thread starts every worker itself, on a small stack of the pool's own
+// (see stat_pool.h); workers block every signal, so the process's handlers
+// run on the search's thread.
 #include "platform/files/stat_pool.h"
 
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -36,6 +38,22 @@ constexpr size_t longest_name = 255;
 constexpr int most_threads = 8;
 constexpr uint64_t wake_backlog = 4;  // blocks published and not claimed that wake a worker
 constexpr int awake_turns = 64;       // yields before the search's thread sleeps on a block
+
+// A worker's stack: a few frames of its loop, fstatat and readdir, and the
+// thread's own record and TLS, which the C library puts at its top. The
+// sanitizers' instrumented frames take several times as much.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QLST_WIDE_FRAMES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QLST_WIDE_FRAMES 1
+#endif
+#endif
+#if defined(QLST_WIDE_FRAMES)
+constexpr size_t stack_bytes = 1 << 20;
+#else
+constexpr size_t stack_bytes = 64 << 10;
+#endif
 
 struct Block {
     uint64_t sequence;  // the block's number in the search
@@ -69,6 +87,7 @@ struct StatPool {
     NameSource source = nullptr;
     void* context = nullptr;
     int threads_wanted = 0;  // the search's own thread included; 0 until threads start
+    int startable = -1;      // workers whose start may succeed, -1 all (tests)
     size_t threshold = 0;
     void (*first_names)() = nullptr;
     // The thread that reads: the names so far, and the block being filled
@@ -84,7 +103,7 @@ struct StatPool {
     // Events that the waiting threads sleep on (see wait_on): for workers a
     // block published, the names ended, or stopping; for the reader a block
     // handed back, or stopping; for the search's thread a block looked at
-    // or published, the names ended, or a worker's start over.
+    // or published, or the names ended.
     std::atomic<uint32_t> work{0};
     std::atomic<uint32_t> room{0};
     std::atomic<uint32_t> finished{0};
@@ -99,11 +118,13 @@ struct StatPool {
     bool search_waiting = false;
     bool names_ended = false;
     bool stopping = false;
-    int started = 0;   // workers in threads[0, started), some maybe not begun
-    int created = 0;   // workers that the system did start
-    int starting = 0;  // workers whose start is under way
-    int idle = 0;      // workers waiting for a block
-    std::thread threads[most_threads];
+    int idle = 0;  // workers waiting for a block
+    // The search's thread alone: the workers in threads[0, created) and
+    // their stacks, each below a guard page.
+    int created = 0;
+    pthread_t threads[most_threads];
+    char* stacks = nullptr;
+    size_t stacks_size = 0;
 };
 
 namespace {
@@ -216,10 +237,7 @@ void start_threads(StatPool* pool);
 // Hands the reading over to a worker, when one runs; called by the search's
 // thread once it has read a ring full of names.
 bool hand_reading_over(StatPool* pool) {
-    {
-        std::lock_guard<std::mutex> hold(pool->lock);
-        if (pool->created == 0) return false;
-    }
+    if (pool->created == 0) return false;
     // Every block the reader will fill is made here, where running out of
     // memory ends the process as everywhere else; a worker allocates nothing.
     for (std::unique_ptr<Block>& slot : pool->ring) {
@@ -260,33 +278,6 @@ Read read_block(StatPool* pool) {
     }
 }
 
-void work_loop(StatPool* pool);
-
-// Starts one more worker unless all that are wanted run, the pool stops or
-// nothing is left to do. Each worker starts the next one first, so the
-// search's thread pays for the start of one thread only.
-void start_next_worker(StatPool* pool) {
-    int slot;
-    {
-        std::lock_guard<std::mutex> hold(pool->lock);
-        bool work_left = !pool->names_ended || pool->claimed < pool->published;
-        if (pool->stopping || !work_left || pool->started + 1 >= pool->threads_wanted) return;
-        slot = pool->started++;
-        pool->starting++;
-    }
-    std::thread thread;
-    try {
-        thread = std::thread(work_loop, pool);
-    } catch (const std::exception&) {
-        // No thread or no memory for its start: fewer workers; the search's
-        // thread reads and looks at what none takes.
-    }
-    std::lock_guard<std::mutex> hold(pool->lock);
-    if (thread.joinable()) pool->created++;
-    pool->threads[slot] = std::move(thread);
-    if (--pool->starting == 0) wake_search(pool);
-}
-
 // A worker's reading, once handed over: blocks of names while the ring has
 // room, looking at a block between when it has none, until the names end.
 void read_names(StatPool* pool) {
@@ -312,7 +303,6 @@ bool reader_wanted(const StatPool* pool) { return pool->reading_handed && !pool-
 // has taken that on, and looks at the published blocks in order, until
 // none is left after the last name or the pool stops.
 void work_loop(StatPool* pool) {
-    start_next_worker(pool);
     std::unique_lock<std::mutex> hold(pool->lock);
     for (;;) {
         pool->idle++;
@@ -332,16 +322,53 @@ void work_loop(StatPool* pool) {
     }
 }
 
-// Starts the first worker, which starts the others. Workers block every
-// signal (they inherit the mask), so the handlers run where they did.
+void* worker_main(void* pool) {
+    work_loop(static_cast<StatPool*>(pool));
+    return nullptr;
+}
+
+size_t page_bytes() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+
+// The workers' stacks, one mapping with a guard page below each stack;
+// false when the system has no room for them.
+bool map_stacks(StatPool* pool, int workers) {
+    size_t stride = page_bytes() + stack_bytes;
+    size_t size = stride * static_cast<size_t>(workers);
+    void* stacks = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stacks == MAP_FAILED) return false;
+    pool->stacks = static_cast<char*>(stacks);
+    pool->stacks_size = size;
+    for (int k = 0; k < workers; k++) mprotect(pool->stacks + stride * static_cast<size_t>(k), page_bytes(), PROT_NONE);
+    return true;
+}
+
+void* stack_of(const StatPool* pool, int worker) {
+    return pool->stacks + (page_bytes() + stack_bytes) * static_cast<size_t>(worker) + page_bytes();
+}
+
+// Starts the workers, every one from here on the search's thread, so none
+// ever allocates (the C library would give a thread that does an arena of
+// its own, tens of megabytes of address space). A worker that cannot
+// start leaves fewer workers, and the search's thread does what they do
+// not. Workers block every signal (they inherit the mask), so the handlers
+// run where they did.
 void start_threads(StatPool* pool) {
     if (pool->threads_wanted == 0) pool->threads_wanted = stat_pool_default_threads();
-    if (pool->threads_wanted <= 1) return;
+    int workers = pool->threads_wanted - 1;
+    if (workers <= 0 || !map_stacks(pool, workers)) return;
     sigset_t all;
     sigset_t previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
-    start_next_worker(pool);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    for (int k = 0; k < workers; k++) {
+        if (pool->startable >= 0 && k >= pool->startable) break;
+        pthread_attr_setstack(&attributes, stack_of(pool, k), stack_bytes);
+        if (pthread_create(&pool->threads[k], &attributes, worker_main, pool) != 0) break;
+        pool->created++;
+    }
+    pthread_attr_destroy(&attributes);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
@@ -427,6 +454,7 @@ StatPool* stat_pool_open(int dir_fd, NameSource source, void* context, const Sta
     pool->threads_wanted = std::max(settings.threads, 0);
     pool->threshold = std::min(settings.threshold, stat_pool_capacity);
     pool->first_names = settings.first_names;
+    pool->startable = settings.startable;
     return pool;
 }
 
@@ -446,17 +474,13 @@ const LookedAt* stat_pool_next(StatPool* pool) {
 }
 
 void stat_pool_close(StatPool* pool) {
-    int started;
     {
-        std::unique_lock<std::mutex> hold(pool->lock);
+        std::lock_guard<std::mutex> hold(pool->lock);
         pool->stopping = true;
-        while (pool->starting > 0) wait_as_search(pool, hold);
-        started = pool->started;
         wake(&pool->work, true);
         wake(&pool->room);
     }
-    for (int k = 0; k < started; k++) {
-        if (pool->threads[k].joinable()) pool->threads[k].join();
-    }
+    for (int k = 0; k < pool->created; k++) pthread_join(pool->threads[k], nullptr);
+    if (pool->stacks) munmap(pool->stacks, pool->stacks_size);
     delete pool;
 }

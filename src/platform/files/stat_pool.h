@@ -5,6 +5,16 @@
 // there on worker threads look at the names, and once a ring full of names
 // has been read a worker reads on, while the search's thread takes the
 // entries back. All threads are joined when the pool is closed.
+//
+// The search's thread starts every worker, one after another, once the
+// threshold is reached; no worker starts another. A thread's first
+// allocation gives it an arena of the C library's own (64 MiB of address
+// space), and starting a thread allocates: started from the search's
+// thread, workers allocate nothing at all, and under an address-space limit
+// the threads need only their stacks. Those are small (a worker needs a few
+// frames), mapped by the pool and unmapped when it is closed, so the
+// listing after the search has all of its memory back. A worker that
+// cannot start leaves fewer workers.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +38,7 @@ struct StatPoolSettings {
     int threads;       // threads that look, the caller's own included; 0 for the default
     size_t threshold;  // names from which more than one thread works
     void (*first_names)();
+    int startable;  // workers whose start may succeed, -1 as many as the system lets (tests)
 };
 
 // The names the pool reads ahead at most (a ring of blocks).

@@ -12,11 +12,14 @@
 // one thread; threshold is the number of matches from which a search uses
 // more than one. first_names, when set, runs once in each search after it
 // has read its first threshold matches (all, when there are fewer) and
-// before it looks at any of them.
+// before it looks at any of them. startable, when not -1, is the number
+// of workers whose start succeeds: the starts after them fail, as when the
+// system has no thread or no memory left.
 struct FindThreads {
     int threads = 0;
     size_t threshold = 512;
     void (*first_names)() = nullptr;
+    int startable = -1;
 };
 void find_set_threads(const FindThreads& threads);
 
