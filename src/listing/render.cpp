@@ -6,6 +6,7 @@
 // counts.
 #include "listing/render.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "config/settings.h"
@@ -56,15 +57,49 @@ bool blank_extension(const char* ext) {
     return true;
 }
 
-// The name and extension in the 12 columns of "%-8s %-3s", so that every
-// row keeps its width: with an extension, a name part longer than 8 shows
-// its first 7 characters and '~'; without one, the name may fill all 12
-// columns, and a longer one shows its first 11 characters and '~'.
+void write_blanks(size_t count) {
+    static const char blanks[] = "            ";
+    for (; count > sizeof blanks - 1; count -= sizeof blanks - 1) write_text(blanks);
+    write_text(blanks + (sizeof blanks - 1 - count));
+}
+
+// A text of the file system in a field of room columns, blanks after it:
+// whole when it fits, else the whole characters that fit in room - 1
+// columns and '~' (cut), or that fit in room columns.
+void write_in_field(const char* text, size_t length, size_t room, bool cut) {
+    constexpr size_t most = 256;  // a found name has at most 255 bytes
+    ShownChar chars[most];
+    size_t count = shown_chars(text, std::min(length, most), chars);
+    size_t used;
+    size_t fit = chars_in_columns(chars, count, room, &used);
+    if (fit < count && cut) fit = chars_in_columns(chars, count, room - 1, &used);
+    write_shown(chars, fit);
+    if (fit < count && cut) {
+        write_char('~');
+        used++;
+    }
+    write_blanks(room - used);
+}
+
+// The name and extension in the 12 columns of "%-8s %-3s", counted in
+// columns, so that every row keeps its width: with an extension, a name
+// part wider than 8 shows what fits in 7 and '~'; without one, the name
+// may fill all 12 columns, and a wider one shows what fits in 11 and '~'.
+// An extension shows what fits in 3.
 void write_name_cell(const Entry& entry) {
     constexpr size_t field = 12;
     char buffer[field + 1];
-    bool whole_field = blank_extension(entry.ext);
+    bool whole_field = blank_extension(entry_ext(entry));
     size_t room = whole_field ? field : 8;
+    if (entry.forms != 0) {
+        // Names outside plain ASCII take the console's conversion.
+        write_in_field(entry.name, entry.name_length, room, true);
+        if (whole_field) return;
+        const char* ext = entry_ext(entry);
+        write_char(' ');
+        write_in_field(ext, std::strlen(ext), 3, false);
+        return;
+    }
     size_t length = entry.name_length;
     size_t n;
     if (length > room) {

@@ -93,7 +93,7 @@ TEST(Scan, EntryTexts) {
     for (const Case& c : cases) {
         Entry e{};
         std::memset(e.ext, 'x', sizeof e.ext);  // nothing is left of an earlier entry
-        char name[256];
+        char name[256 + ext_text_capacity];
         make_entry(c.found, &e, name);
         SCOPED_TRACE(c.found.name);
         EXPECT_STREQ(e.name, c.name);
@@ -224,7 +224,7 @@ TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {
         EntryList expected = nullptr;
         for (const FindRecord& r : found) {
             Entry e{};
-            char name[256];
+            char name[256 + ext_text_capacity];
             make_entry(r, &e, name);
             if (name[0] != '\0') insert_sorted(&expected, e);
         }

@@ -63,12 +63,12 @@ void TerminalPresenter::match_background(unsigned char attr) {
     if (sent_bg != ((attr >> 4) & 7)) send_attr(attr);
 }
 
-void TerminalPresenter::draw(int column, int, unsigned char ch, unsigned char attr) {
+void TerminalPresenter::draw(int column, int, const ShownChar& shown, unsigned char attr) {
     after_outside_text_ = false;
     sync_column(column);
     send_attr(attr);
-    out_->put(glyphs_->bytes[ch], glyphs_->length[ch]);
-    term_column_ = column + 1;
+    out_->keep_to(encode_cell(*glyphs_, shown.ch, shown.marks, out_->room(max_cell_bytes)));
+    term_column_ = column + shown.width;
 }
 
 void TerminalPresenter::draw_run(int column, int, const unsigned char* chars, size_t count, unsigned char attr) {

@@ -11,7 +11,7 @@
 struct TerminalPresenter : Presenter {
     TerminalPresenter(Output* out, const Glyphs* glyphs, bool colour);
 
-    void draw(int column, int row, unsigned char ch, unsigned char attr) override;
+    void draw(int column, int row, const ShownChar& shown, unsigned char attr) override;
     void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) override;
     void line_feed(int column, int row, unsigned char attr) override;
     void carriage_return(int row) override;
@@ -46,7 +46,7 @@ struct TerminalPresenter : Presenter {
 struct PlainPresenter : Presenter {
     PlainPresenter(Output* out, const Glyphs* glyphs, int width);
 
-    void draw(int column, int row, unsigned char ch, unsigned char attr) override;
+    void draw(int column, int row, const ShownChar& shown, unsigned char attr) override;
     void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) override;
     void line_feed(int column, int row, unsigned char attr) override;
     void carriage_return(int row) override;
@@ -63,7 +63,7 @@ struct PlainPresenter : Presenter {
 
     Output* out_;
     const Glyphs* glyphs_;
-    std::vector<unsigned char> line_;  // the current row by model column
-    int used_ = 0;                     // columns drawn in it so far
+    std::vector<ShownChar> line_;  // the current row by model column; a right half has width 0
+    int used_ = 0;                 // columns drawn in it so far
     int row_ = 1;
 };

@@ -10,6 +10,7 @@
 
 #include "platform/text/ascii.h"
 #include "platform/text/cp437.h"
+#include "platform/text/shown.h"
 
 namespace {
 
@@ -32,24 +33,31 @@ char ascii_look_alike(int code) {
     return '?';
 }
 
+// The UTF-8 bytes of a code point from out on; returns their end.
+char* put_utf8(char32_t c, char* out) {
+    if (c < 0x80) {
+        *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 void set_utf8(Glyphs* glyphs, int code, char32_t c) {
     char* out = glyphs->bytes[code];
-    unsigned char n;
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        n = 1;
-    } else if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        n = 2;
-    } else {
-        out[0] = static_cast<char>(0xE0 | (c >> 12));
-        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (c & 0x3F));
-        n = 3;
-    }
-    out[n] = 0;
-    glyphs->length[code] = n;
+    char* end = put_utf8(c, out);
+    *end = 0;
+    glyphs->length[code] = static_cast<unsigned char>(end - out);
 }
 
 void set_byte(Glyphs* glyphs, int code, char c) {
@@ -82,6 +90,7 @@ Charset detect_charset() {
 }
 
 void build_glyphs(Charset charset, Glyphs* glyphs) {
+    glyphs->charset = charset;
     for (int code = 0; code < 256; code++) {
         switch (charset) {
         case Charset::utf8:
@@ -105,5 +114,20 @@ char* encode_glyphs(const Glyphs& glyphs, const unsigned char* codes, size_t cou
         std::memcpy(out, glyphs.bytes[c], 4);
         out += glyphs.length[c];
     }
+    return out;
+}
+
+char* encode_cell(const Glyphs& glyphs, uint32_t ch, const uint32_t* marks, char* out) {
+    if (ch < 256) {
+        std::memcpy(out, glyphs.bytes[ch], 4);
+        out += glyphs.length[ch];
+    } else if (glyphs.charset != Charset::utf8) {
+        *out++ = '?';
+        return out;
+    } else {
+        out = put_utf8(ch & cell_code_point_mask, out);
+    }
+    if (glyphs.charset != Charset::utf8) return out;
+    for (int k = 0; k < 2 && marks[k] != 0; k++) out = put_utf8(marks[k], out);
     return out;
 }
