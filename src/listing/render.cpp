@@ -57,28 +57,22 @@ bool blank_extension(const char* ext) {
     return true;
 }
 
-void write_blanks(size_t count) {
-    static const char blanks[] = "            ";
-    for (; count > sizeof blanks - 1; count -= sizeof blanks - 1) write_text(blanks);
-    write_text(blanks + (sizeof blanks - 1 - count));
-}
-
-// A text of the file system in a field of room columns, blanks after it:
-// whole when it fits, else the whole characters that fit in room - 1
-// columns and '~' (cut), or that fit in room columns.
+// A text of the file system in a field of room columns (at most 12),
+// blanks after it: whole when it fits, else the whole characters that fit
+// in room - 1 columns and '~' (cut), or that fit in room columns.
 void write_in_field(const char* text, size_t length, size_t room, bool cut) {
     constexpr size_t most = 256;  // a found name has at most 255 bytes
-    ShownChar chars[most];
-    size_t count = shown_chars(text, std::min(length, most), chars);
+    ShownChar chars[most + 12];
+    size_t count = shown_chars(text, std::min(length, most), chars, room);
     size_t used;
     size_t fit = chars_in_columns(chars, count, room, &used);
-    if (fit < count && cut) fit = chars_in_columns(chars, count, room - 1, &used);
-    write_shown(chars, fit);
     if (fit < count && cut) {
-        write_char('~');
+        fit = chars_in_columns(chars, fit, room - 1, &used);
+        chars[fit++] = ShownChar{'~', {0, 0}, 1};
         used++;
     }
-    write_blanks(room - used);
+    for (; used < room; used++) chars[fit++] = ShownChar{' ', {0, 0}, 1};
+    write_shown(chars, fit);
 }
 
 // The name and extension in the 12 columns of "%-8s %-3s", counted in
@@ -91,27 +85,30 @@ void write_name_cell(const Entry& entry) {
     char buffer[field + 1];
     bool whole_field = blank_extension(entry_ext(entry));
     size_t room = whole_field ? field : 8;
-    if (entry.forms != 0) {
-        // Names outside plain ASCII take the console's conversion.
+    size_t n = 0;
+    if (entry.forms & name_not_plain) {
+        // Texts outside plain ASCII take the console's conversion.
         write_in_field(entry.name, entry.name_length, room, true);
-        if (whole_field) return;
-        const char* ext = entry_ext(entry);
-        write_char(' ');
-        write_in_field(ext, std::strlen(ext), 3, false);
-        return;
-    }
-    size_t length = entry.name_length;
-    size_t n;
-    if (length > room) {
-        std::memcpy(buffer, entry.name, room - 1);
-        buffer[room - 1] = '~';
-        n = room;
     } else {
-        n = copy_text(buffer, entry.name, length);
+        size_t length = entry.name_length;
+        if (length > room) {
+            std::memcpy(buffer, entry.name, room - 1);
+            buffer[room - 1] = '~';
+            n = room;
+        } else {
+            n = copy_text(buffer, entry.name, length);
+        }
+        while (n < room) buffer[n++] = ' ';
     }
-    while (n < room) buffer[n++] = ' ';
     if (!whole_field) {
         buffer[n++] = ' ';
+        if (entry.forms & ext_not_plain) {
+            buffer[n] = '\0';
+            write_text(buffer);
+            const char* ext = entry_ext(entry);
+            write_in_field(ext, std::strlen(ext), 3, false);
+            return;
+        }
         size_t ext = copy_text(buffer + n, entry.ext, 3);
         n += ext;
         for (; ext < 3; ext++) buffer[n++] = ' ';

@@ -104,13 +104,14 @@ size_t split_found_name(const char* found, char* ext) {
     return static_cast<size_t>(dot - 1 - found);
 }
 
-// Blanks after an extension of fewer than three characters, to three.
-void fill_with_blanks(char* ext) {
-    size_t length = std::strlen(ext);
-    size_t chars = 0;
-    for (size_t at = 0; at < length; chars++) at += text_prefix_length(ext + at, length - at, 1);
+// Blanks after an extension of fewer than three characters, to three;
+// returns its new length.
+size_t fill_with_blanks(char* ext, size_t length, bool plain) {
+    size_t chars = plain ? length : 0;
+    for (size_t at = 0; at < length && !plain; chars++) at += text_prefix_length(ext + at, length - at, 1);
     for (; chars < 3; chars++) ext[length++] = ' ';
     ext[length] = '\0';
+    return length;
 }
 
 bool same_extension(const char* ext, const char* table_text) {
@@ -143,10 +144,12 @@ uint64_t allocated_size(int64_t size, int32_t sector) {
 
 size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text) {
     size_t name_length = split_found_name(record.name, ext_text);
+    size_t ext_length = std::strlen(ext_text);
+    bool plain_ext = is_plain_text(ext_text, ext_length);
+    if (takes_extension_colour(record.attributes)) ext_length = fill_with_blanks(ext_text, ext_length, plain_ext);
     entry->forms = is_plain_text(record.name, name_length) ? 0 : name_not_plain;
-    if (takes_extension_colour(record.attributes)) fill_with_blanks(ext_text);
-    if (is_plain_text(ext_text, std::strlen(ext_text))) {
-        std::memcpy(entry->ext, ext_text, std::strlen(ext_text) + 1);
+    if (plain_ext) {
+        std::memcpy(entry->ext, ext_text, ext_length + 1);
         ext_text[0] = '\0';
     } else {
         entry->forms |= ext_not_plain;

@@ -201,8 +201,8 @@ void write_formatted(const char* format, ...) {
     console_model_write(text.data(), static_cast<size_t>(n));
 }
 
-size_t shown_chars(const char* bytes, size_t length, ShownChar* out) {
-    return show_text(bytes, length, glyphs.charset, out);
+size_t shown_chars(const char* bytes, size_t length, ShownChar* out, size_t columns) {
+    return show_text(bytes, length, glyphs.charset, out, columns);
 }
 
 void write_shown(const ShownChar* chars, size_t count) { console_model_draw(chars, count); }

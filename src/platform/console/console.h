@@ -2,6 +2,7 @@
 // attribute, drawn on a terminal or written as plain text, and the keyboard.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/text/shown.h"
 
@@ -66,9 +67,9 @@ void write_char(int c);
 void write_formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // A text of the file system (a name, a path: bytes, UTF-8 as a rule) as
-// this console shows it (show_text in its character set): out needs room
-// for length characters; returns their count.
-size_t shown_chars(const char* bytes, size_t length, ShownChar* out);
+// this console shows it (show_text in its character set, to columns):
+// out needs room for length characters; returns their count.
+size_t shown_chars(const char* bytes, size_t length, ShownChar* out, size_t columns = SIZE_MAX);
 // Draws the characters at the cursor in the current attribute, each over
 // its columns (console_model_draw).
 void write_shown(const ShownChar* chars, size_t count);

@@ -124,6 +124,30 @@ size_t draw_run(const unsigned char* chars, size_t room) {
     return count;
 }
 
+// The characters from chars on, at most count, that end before the last
+// column: their cells, one event and the cursor, as draw_run. Returns how
+// many there were.
+size_t draw_char_run(const ShownChar* chars, size_t count) {
+    int room = console.width - console.column;
+    size_t n = 0;
+    int used = 0;
+    while (n < count && used + chars[n].width <= room) used += chars[n++].width;
+    if (n == 0) return 0;
+    Cell* row = row_cells(console.row);
+    int first = console.column;
+    int orphan = split_wide_characters(row, first, first + used - 1);
+    Cell* cell = row + (first - 1);
+    unsigned char attr = console.attr;
+    for (size_t k = 0; k < n; k++) {
+        *cell++ = Cell{chars[k].ch, attr, chars[k].width};
+        if (chars[k].width == 2) *cell++ = Cell{' ', attr, 0};
+    }
+    if (console.presenter) console.presenter->draw_chars(first, console.row, chars, n, attr);
+    if (orphan != 0) blank_at(row, orphan);
+    console.column += used;
+    return n;
+}
+
 }  // namespace
 
 void console_model_reset(int width, int height, Presenter* presenter) {
@@ -162,15 +186,23 @@ void console_model_put(unsigned char c) {
     put(c);
 }
 
+// Runs that end before the last column go at once; the last column and
+// what reaches it take the rules one by one.
 void console_model_draw(const ShownChar* chars, size_t count) {
     if (console.cells.empty()) return;
-    for (size_t k = 0; k < count; k++) {
-        if (chars[k].width == 2 && console.width < 2) {
+    for (size_t k = 0; k < count;) {
+        size_t run = draw_char_run(chars + k, count - k);
+        if (run > 0) {
+            k += run;
+            continue;
+        }
+        const ShownChar& shown = chars[k++];
+        if (shown.width == 2 && console.width < 2) {
             draw('?');
             continue;
         }
-        if (chars[k].width == 2 && console.column == console.width) draw(' ');
-        draw_char(chars[k]);
+        if (shown.width == 2 && console.column == console.width) draw(' ');
+        draw_char(shown);
     }
 }
 

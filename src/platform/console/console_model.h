@@ -33,6 +33,14 @@ struct Presenter {
     virtual void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) {
         for (size_t k = 0; k < count; k++) draw(column + static_cast<int>(k), row, code_char(chars[k]), attr);
     }
+    // count characters drawn from (column, row) on, each over its columns,
+    // the last of them before the last column: the same as a draw of each.
+    virtual void draw_chars(int column, int row, const ShownChar* chars, size_t count, unsigned char attr) {
+        for (size_t k = 0; k < count; k++) {
+            draw(column, row, chars[k], attr);
+            column += chars[k].width;
+        }
+    }
     // The cursor now at (column, row); attr is the current attribute, whose
     // background a scroll gives the new row.
     virtual void line_feed(int column, int row, unsigned char attr) = 0;

@@ -79,6 +79,19 @@ void TerminalPresenter::draw_run(int column, int, const unsigned char* chars, si
     term_column_ = column + static_cast<int>(count);
 }
 
+void TerminalPresenter::draw_chars(int column, int, const ShownChar* chars, size_t count, unsigned char attr) {
+    after_outside_text_ = false;
+    sync_column(column);
+    send_attr(attr);
+    char* out = out_->room(max_cell_bytes * count);
+    for (size_t k = 0; k < count; k++) {
+        out = encode_cell(*glyphs_, chars[k].ch, chars[k].marks, out);
+        column += chars[k].width;
+    }
+    out_->keep_to(out);
+    term_column_ = column;
+}
+
 void TerminalPresenter::wrap(int row, unsigned char attr) {
     // The terminal would wait for the next character; the model has moved on.
     after_outside_text_ = false;

@@ -13,6 +13,7 @@ struct TerminalPresenter : Presenter {
 
     void draw(int column, int row, const ShownChar& shown, unsigned char attr) override;
     void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) override;
+    void draw_chars(int column, int row, const ShownChar* chars, size_t count, unsigned char attr) override;
     void line_feed(int column, int row, unsigned char attr) override;
     void carriage_return(int row) override;
     void wrap(int row, unsigned char attr) override;
@@ -48,6 +49,7 @@ struct PlainPresenter : Presenter {
 
     void draw(int column, int row, const ShownChar& shown, unsigned char attr) override;
     void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) override;
+    void draw_chars(int column, int row, const ShownChar* chars, size_t count, unsigned char attr) override;
     void line_feed(int column, int row, unsigned char attr) override;
     void carriage_return(int row) override;
     void wrap(int row, unsigned char attr) override;
@@ -58,12 +60,25 @@ struct PlainPresenter : Presenter {
     void finish(int column) override;
 
   private:
+    // What a column of the current row holds beyond a code in line_.
+    enum Kind : unsigned char { code, other, right_half };
+
     void write_row();
+    void write_row_with_others(size_t n, char* out);
     bool row_holds_text() const;
+    void put(size_t at, const ShownChar& shown);
+    void clear_line();
 
     Output* out_;
     const Glyphs* glyphs_;
-    std::vector<ShownChar> line_;  // the current row by model column; a right half has width 0
-    int used_ = 0;                 // columns drawn in it so far
+    // The current row by model column: codes, and for the columns whose
+    // kind is other the character in others_ (a wide one, one with
+    // combining marks, one given by its code point). Plain text keeps to
+    // line_ alone while has_others_ is false.
+    std::vector<unsigned char> line_;
+    std::vector<ShownChar> others_;
+    std::vector<Kind> kinds_;
+    bool has_others_ = false;
+    int used_ = 0;  // columns drawn in it so far
     int row_ = 1;
 };

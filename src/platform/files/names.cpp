@@ -4,25 +4,12 @@
 #include <cstdint>
 
 #include "platform/files/files.h"
-#include "platform/text/cp437.h"
 #include "platform/text/utf8.h"
 #include "platform/text/width.h"
 
-namespace {
-
-// The code page 437 code of a character above ASCII, 128 to 255, or -1.
-int high_code(long code) {
-    if (code < 0xA0) return -1;
-    int cp437 = unicode_to_cp437(static_cast<char32_t>(code));
-    return cp437 < 128 ? -1 : cp437;
-}
-
-}  // namespace
-
 bool is_plain_text(const char* bytes, size_t length) {
     for (size_t k = 0; k < length; k++) {
-        unsigned char b = static_cast<unsigned char>(bytes[k]);
-        if (b < 0x20 || b > 0x7E) return false;
+        if (static_cast<unsigned char>(bytes[k] - 0x20) > 0x5E) return false;
     }
     return true;
 }
@@ -32,32 +19,30 @@ size_t text_prefix_length(const char* bytes, size_t length, size_t chars) {
     size_t at = 0;
     for (; chars > 0 && at < length; chars--) {
         long code;
-        at += static_cast<size_t>(utf8_next(text + at, length - at, &code));
+        at += text[at] < 0x80 ? 1 : static_cast<size_t>(utf8_next(text + at, length - at, &code));
     }
     return at;
 }
 
 size_t order_text(const char* bytes, size_t length, char* out) {
     const auto* text = reinterpret_cast<const unsigned char*>(bytes);
-    CharWidths widths;
     size_t n = 0;
     for (size_t at = 0; at < length;) {
-        long code;
-        bool first = at == 0;
-        at += static_cast<size_t>(utf8_next(text + at, length - at, &code));
-        if (code >= 0x20 && code < 0x7F) {
-            out[n++] = static_cast<char>(code);
+        if (text[at] < 0x80) {
+            unsigned char b = text[at++];
+            out[n++] = b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '?';
             continue;
         }
-        int cp437 = high_code(code);
-        if (cp437 < 0) {
-            int width = widths.of(code);  // what shows as '?' sorts as '?'
-            if (width < 0 || (width == 0 && first)) {
-                out[n++] = '?';
-                continue;
-            }
+        long code;
+        bool first = at == 0;
+        at += static_cast<size_t>(utf8_step(text + at, length - at, &code));
+        CharInfo info = char_info(code);
+        // What shows as '?' sorts as '?'.
+        if (info.cp437 == 0 && (info.width < 0 || (info.width == 0 && first))) {
+            out[n++] = '?';
+            continue;
         }
-        uint32_t r = cp437 >= 0 ? static_cast<uint32_t>(cp437 - 128) : 128 + static_cast<uint32_t>(code);
+        uint32_t r = info.cp437 != 0 ? info.cp437 - 128u : 128 + static_cast<uint32_t>(code);
         out[n++] = static_cast<char>(0x80 | r >> 14);
         out[n++] = static_cast<char>(0x80 | (r >> 7 & 0x7F));
         out[n++] = static_cast<char>(0x80 | (r & 0x7F));
@@ -72,8 +57,8 @@ int cp437_codes(const char* bytes, size_t length, char* out, size_t room) {
     for (size_t at = 0; at < length; n++) {
         long code;
         at += static_cast<size_t>(utf8_next(text + at, length - at, &code));
-        int cp437 = code >= 0x20 && code < 0x7F ? static_cast<int>(code) : high_code(code);
-        if (cp437 < 0 || n == room) return -1;
+        int cp437 = code >= 0x20 && code < 0x7F ? static_cast<int>(code) : char_info(code).cp437;
+        if (cp437 == 0 || n == room) return -1;
         out[n] = static_cast<char>(cp437);
     }
     return static_cast<int>(n);

@@ -20,7 +20,7 @@ struct ShownChar {
 };
 
 // The characters of a text as a console of the character set shows them.
-// In UTF-8 every character shows as itself with its width (CharWidths):
+// In UTF-8 every character shows as itself with its width (char_info):
 // one that code page 437 has at 32 to 126 or 128 to 255 as that code, any
 // other by its code point, and a combining mark with the character before
 // it. Each byte that is not valid UTF-8, each control character, each
@@ -28,8 +28,10 @@ struct ShownChar {
 // a combining mark with no character before it shows as '?'. In the other
 // character sets every character shows as its code page 437 code or as
 // '?', one column each. out needs room for length characters; returns how
-// many there are.
-size_t show_text(const char* bytes, size_t length, Charset charset, ShownChar* out);
+// many there are. With columns given, the text ends after the first
+// character that reaches beyond that many columns: enough to tell what of
+// it fits there.
+size_t show_text(const char* bytes, size_t length, Charset charset, ShownChar* out, size_t columns = SIZE_MAX);
 
 // How many of the characters, from the first, fit in columns; *used
 // receives their columns.

@@ -1,14 +1,20 @@
-// Character widths from the C library's table in a UTF-8 locale (wcwidth),
-// the locale made once and made current only around the lookups.
+// Character widths from the C library's table in a UTF-8 locale (wcwidth)
+// and code page 437 codes, kept by blocks of 256 characters, each made
+// when it is first asked for.
 #include "platform/text/width.h"
 
 #include <langinfo.h>
+#include <locale.h>
 
 #include <cwchar>
 
 #include "platform/text/charset.h"
+#include "platform/text/cp437.h"
 
 namespace {
+
+constexpr long block_size = 256;
+constexpr long block_count = 0x110000 / block_size;
 
 locale_t utf8_locale() {
     static const locale_t locale = [] {
@@ -24,26 +30,41 @@ locale_t utf8_locale() {
     return locale;
 }
 
-}  // namespace
+CharInfo info_of(long code, bool table) {
+    if (code >= 0x20 && code < 0x7F) return {1, 0};
+    if (code < 0xA0 || is_bidi_control(code)) return {-1, 0};
+    int cp437 = unicode_to_cp437(static_cast<char32_t>(code));
+    if (cp437 >= 128) return {1, static_cast<uint8_t>(cp437)};
+    int width = table ? ::wcwidth(static_cast<wchar_t>(code)) : -1;
+    return {static_cast<int8_t>(width > 2 ? 2 : width), 0};
+}
 
-CharWidths::CharWidths() {
+// The blocks made so far; they last as long as the process.
+CharInfo* blocks[block_count];
+
+// The information of a code in a block not made yet: the block made. Out
+// of line, so that the lookup in a block made already stays short.
+[[gnu::noinline]] CharInfo info_in_new_block(long code) {
+    long block = code / block_size;
+    auto* infos = new CharInfo[block_size];
     locale_t table = utf8_locale();
-    previous_ = table != nullptr ? uselocale(table) : nullptr;
+    locale_t previous = table != nullptr ? uselocale(table) : nullptr;
+    for (long k = 0; k < block_size; k++) infos[k] = info_of(block * block_size + k, previous != nullptr);
+    if (previous != nullptr) uselocale(previous);
+    blocks[block] = infos;
+    return infos[code % block_size];
 }
 
-CharWidths::~CharWidths() {
-    if (previous_ != nullptr) uselocale(previous_);
-}
+}  // namespace
 
 bool is_bidi_control(long code) {
     return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
            (code >= 0x2066 && code <= 0x2069);
 }
 
-int CharWidths::of(long code) const {
-    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return -1;
-    if (code < 0x7F) return 1;
-    if (previous_ == nullptr || is_bidi_control(code)) return -1;
-    int width = ::wcwidth(static_cast<wchar_t>(code));
-    return width > 2 ? 2 : width;
+CharInfo char_info(long code) {
+    if (code < 0 || code > 0x10FFFF) return {-1, 0};
+    const CharInfo* block = blocks[code / block_size];
+    if (block == nullptr) return info_in_new_block(code);
+    return block[code % block_size];
 }
