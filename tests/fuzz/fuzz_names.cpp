@@ -183,7 +183,8 @@ void check_texts(const std::string& a, const std::string& b) {
     if (count >= 0) {
         std::vector<ShownChar> shown(a.size() + 1);
         FUZZ_CHECK(show_text(a.data(), a.size(), Charset::cp437, shown.data()) == static_cast<size_t>(count));
-        for (int k = 0; k < count; k++) FUZZ_CHECK(shown[static_cast<size_t>(k)].ch == static_cast<unsigned char>(codes[k]));
+        for (int k = 0; k < count; k++)
+            FUZZ_CHECK(shown[static_cast<size_t>(k)].ch == static_cast<unsigned char>(codes[k]));
     }
 }
 
