@@ -33,21 +33,17 @@ def bottom_line(columns):
 
 
 def shown(raw):
-    """A file-system name (bytes) as the listing shows it: UTF-8 read into
-    code page 437, '?' for controls, for characters outside 32..126 and
-    128..255 of code page 437, and for each byte that is not UTF-8."""
+    """A file-system name (bytes) as a UTF-8 listing shows it, for names of
+    narrow characters: each character as itself, '?' for each control
+    character (C0, DEL, C1), bidirectional control and byte that is not
+    UTF-8."""
     text = raw.decode("utf-8", "surrogateescape")
+    bidi = {0x061C, 0x200E, 0x200F} | set(range(0x202A, 0x202F)) | set(range(0x2066, 0x206A))
     out = []
     for ch in text:
         code = ord(ch)
-        if 32 <= code < 127:
-            out.append(ch)
-            continue
-        try:
-            b = ch.encode("cp437")
-        except UnicodeEncodeError:
-            b = b"\x00"
-        out.append(ch if b[0] >= 128 else "?")
+        bad = code < 32 or 0x7F <= code < 0xA0 or code in bidi or 0xDC80 <= code <= 0xDCFF
+        out.append("?" if bad else ch)
     return "".join(out)
 
 
