@@ -8,6 +8,7 @@ start-up.
 
 Usage: /usr/bin/python3 bench/names_bench.py [--scratch DIR] [--entries N]
                                              [--reps N] [--small-reps N]
+                                             [--switches /s]
                                              LABEL=QLST [LABEL=QLST ...]
 
 Each QLST is a built qlst with its qlst.cfg beside it. The directories are
@@ -110,6 +111,7 @@ def main():
     parser.add_argument("--entries", type=int, default=100000)
     parser.add_argument("--reps", type=int, default=9)
     parser.add_argument("--small-reps", type=int, default=200)
+    parser.add_argument("--switches", default="", help="more switches for every run, e.g. /s (no sort)")
     parser.add_argument("builds", nargs="+", help="LABEL=path of a built qlst")
     args = parser.parse_args()
     builds = [b.split("=", 1) for b in args.builds]
@@ -129,7 +131,7 @@ def main():
     memory = {}
 
     def argv(qlst, path):
-        return [qlst, "/p", "C:" + path]
+        return [qlst, "/p"] + args.switches.split() + ["C:" + path]
 
     def env_of(qlst):
         return dict(env, PATH=os.path.dirname(os.path.abspath(qlst)) + ":/usr/bin:/bin")
