@@ -10,7 +10,6 @@
 
 #include "platform/text/ascii.h"
 #include "platform/text/cp437.h"
-#include "platform/text/shown.h"
 
 namespace {
 
@@ -31,26 +30,6 @@ char ascii_look_alike(int code) {
     // The corners and junctions of the box-drawing range.
     if (code >= 180 && code <= 218) return '+';
     return '?';
-}
-
-// The UTF-8 bytes of a code point from out on; returns their end.
-char* put_utf8(char32_t c, char* out) {
-    if (c < 0x80) {
-        *out++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (c >> 6));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (c >> 12));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | (c >> 18));
-        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
 }
 
 void set_utf8(Glyphs* glyphs, int code, char32_t c) {
@@ -114,20 +93,5 @@ char* encode_glyphs(const Glyphs& glyphs, const unsigned char* codes, size_t cou
         std::memcpy(out, glyphs.bytes[c], 4);
         out += glyphs.length[c];
     }
-    return out;
-}
-
-char* encode_cell(const Glyphs& glyphs, uint32_t ch, const uint32_t* marks, char* out) {
-    if (ch < 256) {
-        std::memcpy(out, glyphs.bytes[ch], 4);
-        out += glyphs.length[ch];
-    } else if (glyphs.charset != Charset::utf8) {
-        *out++ = '?';
-        return out;
-    } else {
-        out = put_utf8(ch & cell_code_point_mask, out);
-    }
-    if (glyphs.charset != Charset::utf8) return out;
-    for (int k = 0; k < 2 && marks[k] != 0; k++) out = put_utf8(marks[k], out);
     return out;
 }

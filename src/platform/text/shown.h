@@ -6,12 +6,8 @@
 
 #include "platform/text/charset.h"
 
-// A cell's character: a code page 437 code (0 to 255), or a character
-// that code page 437 lacks, as cell_unicode with its code point.
-inline constexpr uint32_t cell_unicode = uint32_t{1} << 21;
-inline constexpr uint32_t cell_code_point_mask = cell_unicode - 1;
-
-// One character as the console shows it, with the combining marks drawn
+// One character as the console shows it (its cell character, as
+// platform/text/charset.h codes them), with the combining marks drawn
 // with it (the first two; 0 for none) and its columns, 1 or 2.
 struct ShownChar {
     uint32_t ch;
