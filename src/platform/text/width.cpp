@@ -30,27 +30,31 @@ locale_t utf8_locale() {
     return locale;
 }
 
-CharInfo info_of(long code, bool table) {
-    if (code >= 0x20 && code < 0x7F) return {1, 0};
-    if (code < 0xA0 || is_bidi_control(code)) return {-1, 0};
-    int cp437 = unicode_to_cp437(static_cast<char32_t>(code));
-    if (cp437 >= 128) return {1, static_cast<uint8_t>(cp437)};
+// A character's columns, by the table when there is one.
+int8_t width_of(long code, bool table) {
+    if (code >= 0x20 && code < 0x7F) return 1;
+    if (code < 0xA0 || is_bidi_control(code)) return -1;
     int width = table ? ::wcwidth(static_cast<wchar_t>(code)) : -1;
-    return {static_cast<int8_t>(width > 2 ? 2 : width), 0};
+    return static_cast<int8_t>(width > 2 ? 2 : width);
 }
 
 // The blocks made so far; they last as long as the process.
 CharInfo* blocks[block_count];
 
-// The information of a code in a block not made yet: the block made. Out
-// of line, so that the lookup in a block made already stays short.
+// The information of a code in a block not made yet: the block made, the
+// widths from the table and then code page 437's characters in it. Out of
+// line, so that the lookup in a block made already stays short.
 [[gnu::noinline]] CharInfo info_in_new_block(long code) {
     long block = code / block_size;
     auto* infos = new CharInfo[block_size];
     locale_t table = utf8_locale();
     locale_t previous = table != nullptr ? uselocale(table) : nullptr;
-    for (long k = 0; k < block_size; k++) infos[k] = info_of(block * block_size + k, previous != nullptr);
+    for (long k = 0; k < block_size; k++) infos[k] = {width_of(block * block_size + k, previous != nullptr), 0};
     if (previous != nullptr) uselocale(previous);
+    for (int cp437 = 128; cp437 < 256; cp437++) {
+        long unicode = static_cast<long>(cp437_to_unicode[cp437]);
+        if (unicode / block_size == block) infos[unicode % block_size] = {1, static_cast<uint8_t>(cp437)};
+    }
     blocks[block] = infos;
     return infos[code % block_size];
 }
