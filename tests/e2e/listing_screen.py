@@ -3,6 +3,7 @@ with their colours, rows, frame lines; and making test directories and
 reading a listing back from a Session."""
 import calendar
 import os
+import pathlib
 import struct
 
 H, V, TOP_J, BOTTOM_J = "\u2500", "\u2502", "\u252c", "\u2534"
@@ -142,6 +143,21 @@ def listed(session, columns, first_row=None):
             if text.strip():
                 out[k].append(text)
     return out
+
+
+def names_folder(root, names):
+    """root/names holding an empty file of each name (bytes), and the
+    environment of a run that finds its settings file (pause and
+    autodetection off) in root/cfg on PATH, so the folder holds nothing
+    else."""
+    from harness import base_env, write_cfg
+    cfg, folder = pathlib.Path(root) / "cfg", pathlib.Path(root) / "names"
+    cfg.mkdir()
+    folder.mkdir()
+    write_cfg(cfg, pause=0, auto_columns=0)
+    for name in names:
+        make_file(os.path.join(os.fsencode(folder), name))
+    return folder, base_env(path_dirs=[str(cfg), "/usr/bin", "/bin"])
 
 
 def make_file(path, size=0, mtime=MTIME, mode=None):

@@ -3,14 +3,13 @@ locale, counted in terminal columns (pyte gives a wide character two
 cells), cut at whole characters, with every separator under its frame
 junction in each layout; control, bidirectional and invalid characters as
 '?'; names as code page 437 shows them in the C locale."""
-import os
 import unicodedata
 
 import pytest
 
 from fault_util import c1_controls, foreign_control_bytes
-from harness import base_env, run_pipe, run_pty, write_cfg
-from listing_screen import COLOURS, EXT_FG, WIDTH, make_file
+from harness import run_pipe, run_pty
+from listing_screen import COLOURS, EXT_FG, WIDTH, make_file, names_folder
 
 # Name as found -> its 12 columns of name and extension.
 SCRIPTS = {
@@ -80,14 +79,7 @@ def assert_separators_under_junctions(s):
 
 @pytest.fixture(scope="module")
 def scripts(tmp_path_factory):
-    root = tmp_path_factory.mktemp("scripts")
-    cfg, names = root / "cfg", root / "names"
-    cfg.mkdir()
-    names.mkdir()
-    write_cfg(cfg, pause=0, auto_columns=0)
-    for name in SCRIPTS:
-        make_file(os.path.join(os.fsencode(names), name.encode()))
-    return names, base_env(path_dirs=[str(cfg), "/usr/bin", "/bin"])
+    return names_folder(tmp_path_factory.mktemp("scripts"), [name.encode() for name in SCRIPTS])
 
 
 def test_names_in_their_own_characters_cell_by_cell(scripts):
@@ -142,14 +134,7 @@ LONG = [
 
 @pytest.fixture(scope="module")
 def long_names(tmp_path_factory):
-    root = tmp_path_factory.mktemp("long")
-    cfg, names = root / "cfg", root / "names"
-    cfg.mkdir()
-    names.mkdir()
-    write_cfg(cfg, pause=0, auto_columns=0)
-    for name in LONG:
-        make_file(os.path.join(os.fsencode(names), name.encode()))
-    return names, base_env(path_dirs=[str(cfg), "/usr/bin", "/bin"])
+    return names_folder(tmp_path_factory.mktemp("long"), [name.encode() for name in LONG])
 
 
 @pytest.mark.parametrize("columns", [2, 3, 4, 6])
@@ -181,13 +166,7 @@ BAD = [
 
 @pytest.mark.parametrize("columns", [2, 6])
 def test_bad_names_keep_the_rows_aligned(tmp_path, columns):
-    cfg, names = tmp_path / "cfg", tmp_path / "names"
-    cfg.mkdir()
-    names.mkdir()
-    write_cfg(cfg, pause=0, auto_columns=0)
-    for name in BAD:
-        make_file(os.path.join(os.fsencode(names), name))
-    env = base_env(path_dirs=[str(cfg), "/usr/bin", "/bin"])
+    names, env = names_folder(tmp_path, BAD)
     s = run_pty(["/%d" % columns], cwd=names, env=env, rows=30)
     assert s.status == 0
     assert_separators_under_junctions(s)
