@@ -8,9 +8,9 @@
 
 #include "platform/text/shown.h"
 
-// One cell in four bytes: its character (a cell character of
-// platform/text/shown.h), its attribute, and its columns: 1, or 2 for a
-// wide character, whose right half is the next cell, a blank of width 0.
+// One cell in four bytes: its character (as platform/text/charset.h codes
+// cell characters), its attribute, and its columns: 1, or 2 for a wide
+// character, whose right half is the next cell, a blank of width 0.
 // Combining marks go to the presenter with their character and are not
 // kept here: nothing reads them back.
 struct Cell {
