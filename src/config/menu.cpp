@@ -196,10 +196,10 @@ void run_configuration() {
     run_list_screen({item_count, &current_item, draw_menu_with_item, paint_menu_item, choose, save_on_escape, nullptr});
     if (result == MenuResult::saved) {
         set_text_colour(colours::light_red);
-        // The path as the file system holds it, in code page 437: no byte of
-        // it acts on the terminal.
+        // The path in its own characters: no byte of it acts on the terminal.
         const std::string path = absolute_path(config.config_path);
-        write_formatted("Changes written to %s", text_to_cp437(path.data(), path.size()).c_str());
+        write_text("Changes written to ");
+        write_file_text(path.data(), path.size());
         write_line_end();
     }
     end_process(0);

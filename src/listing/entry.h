@@ -9,19 +9,39 @@
 
 struct Entry {
     Entry* next;
-    const char* name;  // the found name up to its last dot, kept whole; a node holds its own copy
-    int64_t size;      // as the search reports it
-    uint16_t date;     // packed: 15-9 years since 1980, 8-5 month, 4-0 day
-    uint16_t time;     // packed: 15-11 hour, 10-5 minute, 4-0 seconds / 2
+    // The found name up to its last dot, kept whole, as the file system
+    // holds it; a node holds its own copy. An extension that is not plain
+    // ASCII follows the name's terminating zero.
+    const char* name;
+    int64_t size;   // as the search reports it
+    uint16_t date;  // packed: 15-9 years since 1980, 8-5 month, 4-0 day
+    uint16_t time;  // packed: 15-11 hour, 10-5 minute, 4-0 seconds / 2
     uint16_t name_length;
     uint8_t attributes;  // the search's attribute bits
-    char ext[4];         // up to 3 characters
+    uint8_t forms;       // which of its texts are not plain ASCII (entry_forms)
+    char ext[4];         // up to 3 characters of plain ASCII; empty for one kept behind the name
 };
+
+// Entry::forms: texts with a byte outside printable ASCII, which are shown
+// through the console's conversion and sorted by their order texts.
+enum entry_forms : uint8_t {
+    name_not_plain = 1,
+    ext_not_plain = 2,  // kept behind the name
+};
+
+// The extension kept for an entry: its first three characters, filled
+// with blanks to three characters for an entry that takes its colour from
+// the extension table. One that is not plain ASCII takes up to 12 bytes
+// and its terminating zero.
+inline constexpr size_t ext_text_capacity = 16;
+inline const char* entry_ext(const Entry& entry) {
+    return entry.forms & ext_not_plain ? entry.name + entry.name_length + 1 : entry.ext;
+}
 
 using EntryList = Entry*;
 
-// A node holding a copy of the entry and of its name (none: an empty name),
-// next none; freed by pop_head.
+// A node holding a copy of the entry and of its name (none: an empty name)
+// with the extension behind it, next none; freed by pop_head.
 Entry* new_entry_node(const Entry& entry);
 void pop_head(EntryList* list);
 

@@ -131,7 +131,15 @@ ColourPair entry_name_colour(const Entry& entry) {
     if (entry.attributes & ATTR_DIRECTORY) return config.directory_colour;
     if (!takes_extension_colour(entry.attributes)) return config.hidden_colour;
     char ext[4];
-    std::memcpy(ext, entry.ext, sizeof ext);  // filled already: the lookup finds it as it is
+    if (entry.forms & ext_not_plain) {
+        // Compared through code page 437: a character that it lacks matches no entry.
+        const char* text = entry_ext(entry);
+        int count = cp437_codes(text, std::strlen(text), ext, 3);
+        if (count < 0) return config.default_file_colour;
+        ext[count] = '\0';
+    } else {
+        std::memcpy(ext, entry.ext, sizeof ext);  // filled already: the lookup finds it as it is
+    }
     return extension_colour(ext);
 }
 

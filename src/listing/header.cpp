@@ -79,9 +79,9 @@ void draw_header() {
         write_char('A' + drive);
         write_char(':');
     }
-    // Shown in code page 437 with '?' for every control, so no byte of a
-    // path typed by the user can act on the terminal.
-    write_text(text_to_cp437(file_spec.data(), file_spec.size()).c_str());
+    // In its own characters, '?' for every control, so no byte of a path
+    // typed by the user can act on the terminal.
+    write_file_text(file_spec.data(), file_spec.size());
     move_cursor(59, cursor_row());
     set_colours(config.info1_colour);
     write_text("Volume: ");

@@ -92,16 +92,20 @@ void sort_by_key(std::vector<SortKey>& keys) {
 
 }  // namespace
 
-// The node and its name in one allocation, the name right behind the node.
+// The node and its name in one allocation, the name (and an extension
+// kept behind it) right behind the node.
 Entry* new_entry_node(const Entry& entry) {
     const char* name = entry.name ? entry.name : "";
     size_t length = std::strlen(name);
-    void* memory = ::operator new(sizeof(Entry) + length + 1);
+    size_t stored = length + 1;
+    if (entry.name && (entry.forms & ext_not_plain)) stored += std::strlen(name + stored) + 1;
+    void* memory = ::operator new(sizeof(Entry) + stored);
     Entry* node = new (memory) Entry(entry);
     char* copy = reinterpret_cast<char*>(node + 1);
-    std::memcpy(copy, name, length + 1);
+    std::memcpy(copy, name, stored);
     node->name = copy;
     node->name_length = static_cast<uint16_t>(length);
+    if (!entry.name) node->forms = 0;
     node->next = nullptr;
     // The copy fills every field; cppcheck does not follow the copy constructor.
     // cppcheck-suppress uninitStructMember

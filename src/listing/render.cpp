@@ -6,6 +6,7 @@
 // counts.
 #include "listing/render.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "config/settings.h"
@@ -56,27 +57,58 @@ bool blank_extension(const char* ext) {
     return true;
 }
 
-// The name and extension in the 12 columns of "%-8s %-3s", so that every
-// row keeps its width: with an extension, a name part longer than 8 shows
-// its first 7 characters and '~'; without one, the name may fill all 12
-// columns, and a longer one shows its first 11 characters and '~'.
+// A text of the file system in a field of room columns (at most 12),
+// blanks after it: whole when it fits, else the whole characters that fit
+// in room - 1 columns and '~' (cut), or that fit in room columns.
+void write_in_field(const char* text, size_t length, size_t room, bool cut) {
+    constexpr size_t most = 256;  // a found name has at most 255 bytes
+    ShownChar chars[most + 12];
+    size_t count = shown_chars(text, std::min(length, most), chars, room);
+    size_t used;
+    size_t fit = chars_in_columns(chars, count, room, &used);
+    if (fit < count && cut) {
+        fit = chars_in_columns(chars, fit, room - 1, &used);
+        chars[fit++] = ShownChar{'~', {0, 0}, 1};
+        used++;
+    }
+    for (; used < room; used++) chars[fit++] = ShownChar{' ', {0, 0}, 1};
+    write_shown(chars, fit);
+}
+
+// The name and extension in the 12 columns of "%-8s %-3s", counted in
+// columns, so that every row keeps its width: with an extension, a name
+// part wider than 8 shows what fits in 7 and '~'; without one, the name
+// may fill all 12 columns, and a wider one shows what fits in 11 and '~'.
+// An extension shows what fits in 3.
 void write_name_cell(const Entry& entry) {
     constexpr size_t field = 12;
     char buffer[field + 1];
-    bool whole_field = blank_extension(entry.ext);
+    bool whole_field = blank_extension(entry_ext(entry));
     size_t room = whole_field ? field : 8;
-    size_t length = entry.name_length;
-    size_t n;
-    if (length > room) {
-        std::memcpy(buffer, entry.name, room - 1);
-        buffer[room - 1] = '~';
-        n = room;
+    size_t n = 0;
+    if (entry.forms & name_not_plain) {
+        // Texts outside plain ASCII take the console's conversion.
+        write_in_field(entry.name, entry.name_length, room, true);
     } else {
-        n = copy_text(buffer, entry.name, length);
+        size_t length = entry.name_length;
+        if (length > room) {
+            std::memcpy(buffer, entry.name, room - 1);
+            buffer[room - 1] = '~';
+            n = room;
+        } else {
+            n = copy_text(buffer, entry.name, length);
+        }
+        while (n < room) buffer[n++] = ' ';
     }
-    while (n < room) buffer[n++] = ' ';
     if (!whole_field) {
         buffer[n++] = ' ';
+        if (entry.forms & ext_not_plain) {
+            buffer[n] = '\0';
+            write_text(buffer);
+            const char* ext = entry_ext(entry);
+            write_in_field(ext, std::strlen(ext), 3, false);
+            return;
+        }
         size_t ext = copy_text(buffer + n, entry.ext, 3);
         n += ext;
         for (; ext < 3; ext++) buffer[n++] = ' ';

@@ -38,16 +38,45 @@ Entry* new_record() {
 
 const Entry& record_at(size_t index) { return record_blocks[index / records_per_block][index % records_per_block]; }
 
-const char* store_name(const char* name, size_t length) {
-    if (name_room < length + 1) {
+// The texts of a kept match in the last name block, in this order, each
+// followed by a zero: the name part, an extension that is not plain ASCII,
+// and the order texts of whichever of them is not plain ASCII. The nodes
+// take the first two; the order texts serve the sort alone.
+const char* store_texts(const char* name, size_t length, uint8_t forms, const char* ext_text) {
+    size_t ext_length = forms & ext_not_plain ? std::strlen(ext_text) : 0;
+    size_t most = length + 1;
+    if (forms & name_not_plain) most += order_text_room(length);
+    if (forms & ext_not_plain) most += ext_length + 1 + order_text_room(ext_length);
+    if (name_room < most) {
         name_blocks.emplace_back(new char[name_block_bytes]);
         name_room = name_block_bytes;
     }
-    char* copy = name_blocks.back().get() + (name_block_bytes - name_room);
-    std::memcpy(copy, name, length);
-    copy[length] = '\0';
-    name_room -= length + 1;
-    return copy;
+    char* start = name_blocks.back().get() + (name_block_bytes - name_room);
+    char* out = start;
+    std::memcpy(out, name, length);
+    out[length] = '\0';
+    out += length + 1;
+    if (forms & ext_not_plain) {
+        std::memcpy(out, ext_text, ext_length + 1);
+        out += ext_length + 1;
+    }
+    if (forms & name_not_plain) out += order_text(name, length, out) + 1;
+    if (forms & ext_not_plain) out += order_text(ext_text, ext_length, out) + 1;
+    name_room -= static_cast<size_t>(out - start);
+    return start;
+}
+
+// What the sort compares of a kept match: its texts, or their order texts.
+SortItem sort_item(const Entry& record) {
+    SortItem item{record.name, entry_ext(record), record.size};
+    const char* order = record.name + record.name_length + 1;
+    if (record.forms & ext_not_plain) order += std::strlen(order) + 1;
+    if (record.forms & name_not_plain) {
+        item.name = order;
+        order += std::strlen(order) + 1;
+    }
+    if (record.forms & ext_not_plain) item.ext = order;
+    return item;
 }
 
 void release_records() {
@@ -58,9 +87,9 @@ void release_records() {
 }
 
 // Splits a found name (no directory part) at its last dot: returns the
-// length of the name part before it and puts up to three characters after
-// it into ext. A name whose only dot is its first (.bashrc) has no
-// extension; "." and ".." are no names.
+// length of the name part before it and puts the first three characters
+// after it into ext (ext_text_capacity bytes). A name whose only dot is its
+// first (.bashrc) has no extension; "." and ".." are no names.
 size_t split_found_name(const char* found, char* ext) {
     size_t length = std::strlen(found);
     if (std::strcmp(found, ".") == 0 || std::strcmp(found, "..") == 0) length = 0;
@@ -70,10 +99,20 @@ size_t split_found_name(const char* found, char* ext) {
         std::memcpy(ext, "   ", 4);
         return length;
     }
-    size_t ext_length = strnlen(dot, 3);
+    size_t ext_length = text_prefix_length(dot, std::strlen(dot), 3);
     std::memcpy(ext, dot, ext_length);
     ext[ext_length] = '\0';
     return static_cast<size_t>(dot - 1 - found);
+}
+
+// Blanks after an extension of fewer than three characters, to three;
+// returns its new length.
+size_t fill_with_blanks(char* ext, size_t length, bool plain) {
+    size_t chars = plain ? length : 0;
+    for (size_t at = 0; at < length && !plain; chars++) at += text_prefix_length(ext + at, length - at, 1);
+    for (; chars < 3; chars++) ext[length++] = ' ';
+    ext[length] = '\0';
+    return length;
 }
 
 bool same_extension(const char* ext, const char* table_text) {
@@ -104,9 +143,19 @@ uint64_t allocated_size(int64_t size, int32_t sector) {
     return bytes % unit == 0 ? bytes : (bytes / unit + 1) * unit;
 }
 
-size_t fill_entry(const FindRecord& record, Entry* entry) {
-    size_t name_length = split_found_name(record.name, entry->ext);
-    if (takes_extension_colour(record.attributes)) extension_colour(entry->ext);
+size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text) {
+    size_t name_length = split_found_name(record.name, ext_text);
+    size_t ext_length = std::strlen(ext_text);
+    bool plain_ext = is_plain_text(ext_text, ext_length);
+    if (takes_extension_colour(record.attributes)) ext_length = fill_with_blanks(ext_text, ext_length, plain_ext);
+    entry->forms = is_plain_text(record.name, name_length) ? 0 : name_not_plain;
+    if (plain_ext) {
+        std::memcpy(entry->ext, ext_text, ext_length + 1);
+        ext_text[0] = '\0';
+    } else {
+        entry->forms |= ext_not_plain;
+        entry->ext[0] = '\0';
+    }
     entry->next = nullptr;
     entry->name = nullptr;
     entry->size = record.size;
@@ -124,11 +173,12 @@ void begin_scan() {
 
 void add_match(const FindRecord& record) {
     Entry fields;
-    size_t name_length = fill_entry(record, &fields);
+    char ext_text[ext_text_capacity];
+    size_t name_length = fill_entry(record, &fields, ext_text);
     if (name_length == 0) return;
     total_bytes += static_cast<float>(record.size);
     allocated_bytes += static_cast<float>(allocated_size(record.size, sector_size));
-    fields.name = store_name(record.name, name_length);
+    fields.name = store_texts(record.name, name_length, fields.forms, ext_text);
     *new_record() = fields;
     entry_count++;
 }
@@ -138,10 +188,7 @@ void end_scan() {
     std::vector<uint32_t> order;
     {
         std::vector<SortItem> items(record_count);
-        for (size_t k = 0; k < record_count; k++) {
-            const Entry& record = record_at(k);
-            items[k] = {record.name, record.ext, record.size};
-        }
+        for (size_t k = 0; k < record_count; k++) items[k] = sort_item(record_at(k));
         order = sorted_order(items.data(), items.size(), config.sort_method);
     }
     Entry** tail = &main_list;

@@ -15,8 +15,10 @@ ColourPair extension_colour(char* ext);
 // returns the length of the name part, the found name up to its last dot
 // (all of a name whose only dot is first, such as .bashrc): 0 for "." and
 // "..". An ordinary file's extension text is filled with blanks by the
-// lookup of its colour.
-size_t fill_entry(const FindRecord& record, Entry* entry);
+// lookup of its colour. An extension that is not plain ASCII goes to
+// ext_text (ext_text_capacity bytes; else it is left empty), to be kept
+// behind the name.
+size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text);
 
 // The size rounded up to whole sectors (a size of whole sectors as it is).
 uint64_t allocated_size(int64_t size, int32_t sector);

@@ -3,6 +3,7 @@ with their colours, rows, frame lines; and making test directories and
 reading a listing back from a Session."""
 import calendar
 import os
+import pathlib
 import struct
 
 H, V, TOP_J, BOTTOM_J = "\u2500", "\u2502", "\u252c", "\u2534"
@@ -33,21 +34,17 @@ def bottom_line(columns):
 
 
 def shown(raw):
-    """A file-system name (bytes) as the listing shows it: UTF-8 read into
-    code page 437, '?' for controls, for characters outside 32..126 and
-    128..255 of code page 437, and for each byte that is not UTF-8."""
+    """A file-system name (bytes) as a UTF-8 listing shows it, for names of
+    narrow characters: each character as itself, '?' for each control
+    character (C0, DEL, C1), bidirectional control and byte that is not
+    UTF-8."""
     text = raw.decode("utf-8", "surrogateescape")
+    bidi = {0x061C, 0x200E, 0x200F} | set(range(0x202A, 0x202F)) | set(range(0x2066, 0x206A))
     out = []
     for ch in text:
         code = ord(ch)
-        if 32 <= code < 127:
-            out.append(ch)
-            continue
-        try:
-            b = ch.encode("cp437")
-        except UnicodeEncodeError:
-            b = b"\x00"
-        out.append(ch if b[0] >= 128 else "?")
+        bad = code < 32 or 0x7F <= code < 0xA0 or code in bidi or 0xDC80 <= code <= 0xDCFF
+        out.append("?" if bad else ch)
     return "".join(out)
 
 
@@ -153,6 +150,21 @@ def listed(session, columns, first_row=None):
             if text.strip():
                 out[k].append(text)
     return out
+
+
+def names_folder(root, names):
+    """root/names holding an empty file of each name (bytes), and the
+    environment of a run that finds its settings file (pause and
+    autodetection off) in root/cfg on PATH, so the folder holds nothing
+    else."""
+    from harness import base_env, write_cfg
+    cfg, folder = pathlib.Path(root) / "cfg", pathlib.Path(root) / "names"
+    cfg.mkdir()
+    folder.mkdir()
+    write_cfg(cfg, pause=0, auto_columns=0)
+    for name in names:
+        make_file(os.path.join(os.fsencode(folder), name))
+    return folder, base_env(path_dirs=[str(cfg), "/usr/bin", "/bin"])
 
 
 def make_file(path, size=0, mtime=MTIME, mode=None):

@@ -163,7 +163,7 @@ def test_save_with_no_file_anywhere_writes_the_users_own_file(tmp_path, keys):
     assert s.mode_before == s.mode_after
 
 
-@pytest.mark.parametrize("folder", ["onpath", "jos\u00e9"])
+@pytest.mark.parametrize("folder", ["onpath", "jos\u00e9", "\u043a\u043e\u043d\u0444\u0438\u0433"])
 def test_file_found_on_path_is_rewritten_there(tmp_path, folder):
     on_path = tmp_path / folder
     here = tmp_path / "here"

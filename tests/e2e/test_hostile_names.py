@@ -6,7 +6,8 @@ import math
 import pytest
 
 from fault_util import body_rows, c1_controls, foreign_control_bytes
-from harness import base_env, run_pipe, run_pty, write_cfg
+from harness import run_pipe, run_pty
+from listing_screen import names_folder
 
 NAMES = [b"x" + bytes([v]) + b"y" for v in range(1, 256) if v != ord("/")] + [
     b"a" * 255,
@@ -26,16 +27,7 @@ NAMES = [b"x" + bytes([v]) + b"y" for v in range(1, 256) if v != ord("/")] + [
 def hostile(tmp_path_factory):
     """A folder with the names above; the settings file (pause off) lives on
     PATH, so the folder holds nothing else."""
-    root = tmp_path_factory.mktemp("hostile")
-    cfg, names = root / "cfg", root / "names"
-    cfg.mkdir()
-    names.mkdir()
-    write_cfg(cfg, pause=0, auto_columns=0)
-    for name in NAMES:
-        with open(bytes(names) + b"/" + name, "wb"):
-            pass
-    env = base_env(path_dirs=[str(cfg), "/usr/bin", "/bin"])
-    return names, env
+    return names_folder(tmp_path_factory.mktemp("hostile"), NAMES)
 
 
 def check_summary(lines):

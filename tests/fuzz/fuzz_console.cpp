@@ -1,11 +1,15 @@
 // The console model and both presenters fed any text, moves and colours:
 // the input is a screen size, a presenter, a character set and a stream of
-// operations. The model keeps the cursor on the screen and agrees cell by
-// cell with a plain model of the output rules. The plain presenter writes
-// text and line feeds only; the terminal presenter writes its glyphs and
-// well-formed control sequences, and no control byte but CR, LF, BS and BEL.
-// Texts written at once give the same output bytes as written one byte
-// after the other.
+// operations, among them texts of the file system of any bytes, shown in
+// cells of any character. The model keeps the cursor on the screen and
+// agrees cell by cell with a plain model of the output rules, wide
+// characters included. The plain presenter writes text and line feeds
+// only; the terminal presenter writes its glyphs and well-formed control
+// sequences, and no control byte but CR, LF, BS and BEL, no C1 control and
+// no bidirectional control. Texts written at once give the same output
+// bytes as written one character after the other (on a terminal while no
+// wide character was drawn: one drawn over in part is blanked at each
+// character, where a run blanks only what it leaves in part).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +17,9 @@
 #include "fuzz_support.h"
 #include "platform/console/console.h"
 #include "platform/console/console_model.h"
+#include "platform/text/shown.h"
 #include "platform/text/utf8.h"
+#include "platform/text/width.h"
 
 namespace {
 
@@ -40,14 +46,24 @@ struct Input {
     }
 };
 
+// A cell of the plain model: its character, attribute and columns (0 in
+// the right half of a wide character).
+struct ShadowCell {
+    uint32_t ch;
+    unsigned char attr;
+    int width;
+};
+
 // The output rules over a plain grid, for comparison with the model.
 struct Shadow {
     int width, height, column = 1, row = 1;
     unsigned char attr = 7;
-    std::vector<std::vector<Cell>> rows;
+    std::vector<std::vector<ShadowCell>> rows;
 
     Shadow(int w, int h)
-        : width(w), height(h), rows(static_cast<size_t>(h), std::vector<Cell>(static_cast<size_t>(w), Cell{' ', 7})) {}
+        : width(w),
+          height(h),
+          rows(static_cast<size_t>(h), std::vector<ShadowCell>(static_cast<size_t>(w), ShadowCell{' ', 7, 1})) {}
 
     void down() {
         if (row < height) {
@@ -55,7 +71,22 @@ struct Shadow {
             return;
         }
         rows.erase(rows.begin());
-        rows.emplace_back(static_cast<size_t>(width), Cell{' ', attr});
+        rows.emplace_back(static_cast<size_t>(width), ShadowCell{' ', attr, 1});
+    }
+    ShadowCell& at(int c) { return rows[static_cast<size_t>(row - 1)][static_cast<size_t>(c - 1)]; }
+    // A character over columns column .. column + w - 1 of the row: every
+    // wide character it covers in part is a blank after it.
+    void draw(uint32_t ch, int w) {
+        int last = column + w - 1;
+        if (at(column).width == 0) at(column - 1) = ShadowCell{' ', attr, 1};
+        if (at(last).width == 2) at(last + 1) = ShadowCell{' ', attr, 1};
+        at(column) = ShadowCell{ch, attr, w};
+        if (w == 2) at(column + 1) = ShadowCell{' ', attr, 0};
+        column += w;
+        if (column > width) {
+            column = 1;
+            down();
+        }
     }
     void put(unsigned char c) {
         switch (c) {
@@ -65,22 +96,24 @@ struct Shadow {
             return;
         case 10: down(); return;
         case 13: column = 1; return;
-        default:
-            rows[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = Cell{c, attr};
-            if (++column > width) {
-                column = 1;
-                down();
-            }
+        default: draw(c, 1);
         }
     }
     void write(const std::string& text) {
         for (char c : text) put(static_cast<unsigned char>(c));
     }
+    // A shown character: a wide one fills the last column with a blank and
+    // goes on the next row, or shows as '?' on a screen one column wide.
+    void show(const ShownChar& shown) {
+        if (shown.width == 2 && width < 2) return draw('?', 1);
+        if (shown.width == 2 && column == width) draw(' ', 1);
+        draw(shown.ch, shown.width);
+    }
     void move(int c, int r) {
         if (c >= 1 && c <= width && r >= 1 && r <= height) column = c, row = r;
     }
     void clear() {
-        for (auto& cells : rows) std::fill(cells.begin(), cells.end(), Cell{' ', attr});
+        for (auto& cells : rows) std::fill(cells.begin(), cells.end(), ShadowCell{' ', attr, 1});
         column = row = 1;
     }
 };
@@ -99,8 +132,11 @@ void check_cells(const Shadow& shadow) {
     for (int r = 1; r <= shadow.height; r++) {
         for (int c = 1; c <= shadow.width; c++) {
             const Cell& cell = console_cell(c, r);
-            const Cell& want = shadow.rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
-            FUZZ_CHECK(cell.ch == want.ch && cell.attr == want.attr);
+            const ShadowCell& want = shadow.rows[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
+            FUZZ_CHECK(cell.ch == want.ch && cell.attr == want.attr && static_cast<int>(cell.width) == want.width);
+            // A wide character is whole: its right half follows it.
+            if (cell.width == 2) FUZZ_CHECK(c < shadow.width && console_cell(c + 1, r).width == 0);
+            if (cell.width == 0) FUZZ_CHECK(c > 1 && console_cell(c - 1, r).width == 2);
         }
     }
 }
@@ -120,6 +156,7 @@ void check_glyph_bytes(const std::string& text, Charset charset) {
         long code;
         int length = utf8_next(bytes + at, text.size() - at, &code);
         FUZZ_CHECK(code >= 32 && !(code >= 0x7F && code < 0xA0));  // valid, no C1 control
+        FUZZ_CHECK(!is_bidi_control(code));
         at += static_cast<size_t>(length);
     }
 }
@@ -169,10 +206,16 @@ void check_terminal_output(const std::string& out, Charset charset, bool colour)
     check_glyph_bytes(text, charset);
 }
 
+struct Run {
+    std::string output;
+    bool terminal;
+    bool wide;  // a wide character was drawn
+};
+
 // Runs the input's operations and gives the output bytes. one_by_one sends
-// texts through the output rules byte by byte, the reference for the
-// model's runs of characters.
-std::string run(const uint8_t* data, size_t size, bool one_by_one) {
+// texts through the output rules byte by byte, and shown characters one at
+// a time, the reference for the model's runs of characters.
+Run run(const uint8_t* data, size_t size, bool one_by_one) {
     Input in{data, size};
     int width = in.byte();
     int height = in.byte() % 64;
@@ -181,6 +224,7 @@ std::string run(const uint8_t* data, size_t size, bool one_by_one) {
     Charset charset = static_cast<Charset>((flags >> 1) % 3);
     bool colour = (flags & 8) == 0;
     fuzz_console_in_memory(kind, width, height, charset, colour);
+    bool wide = false;
     Shadow shadow(width > 0 ? width : 1, height > 0 ? height : 1);
     check_model(shadow);
     auto write = [&](const std::string& text) {
@@ -193,7 +237,7 @@ std::string run(const uint8_t* data, size_t size, bool one_by_one) {
     };
 
     for (int ops = 0; in.more() && ops < 4096; ops++) {
-        switch (in.byte() % 9) {
+        switch (in.byte() % 10) {
         case 0: write(in.text()); break;
         case 1: {
             int c = in.word();
@@ -248,6 +292,23 @@ std::string run(const uint8_t* data, size_t size, bool one_by_one) {
             }
             break;
         }
+        case 9: {
+            // A text of the file system: any bytes, in the console's cells.
+            std::string text = in.text();
+            std::vector<ShownChar> chars(text.size());
+            size_t count = shown_chars(text.data(), text.size(), chars.data());
+            FUZZ_CHECK(count == show_text(text.data(), text.size(), charset, chars.data()));
+            if (one_by_one) {
+                for (size_t k = 0; k < count; k++) write_shown(&chars[k], 1);
+            } else {
+                write_shown(chars.data(), count);
+            }
+            for (size_t k = 0; k < count; k++) {
+                shadow.show(chars[k]);
+                wide = wide || chars[k].width == 2;
+            }
+            break;
+        }
         }
         check_model(shadow);
     }
@@ -260,13 +321,14 @@ std::string run(const uint8_t* data, size_t size, bool one_by_one) {
     } else {
         check_terminal_output(output, charset, colour);
     }
-    return output;
+    return {output, kind == PresenterKind::terminal, wide};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string at_once = run(data, size, false);
-    FUZZ_CHECK(run(data, size, true) == at_once);
+    Run at_once = run(data, size, false);
+    Run each = run(data, size, true);
+    if (!at_once.terminal || !at_once.wide) FUZZ_CHECK(each.output == at_once.output);
     return 0;
 }

@@ -1,20 +1,26 @@
-// The name patterns and the names in code page 437. The input is a pattern
-// and a name split at the first zero byte. Matching never crashes nor
-// hangs and agrees with a plain table-driven matcher over the same
-// characters; "*" and "*.*" match every name; a name without wildcards
-// matches itself in either letter case; a pattern that the search takes
-// for one matching everything does match the name. A converted name has
-// at most 255 characters, none of them a control code, one per character
-// of the input.
+// The name patterns, and names as the console shows them and as the
+// listing sorts them. The input is a pattern and a name split at the first
+// zero byte. Matching never crashes nor hangs and agrees with a plain
+// table-driven matcher over the same characters; "*" and "*.*" match every
+// name; a name without wildcards matches itself in either letter case; a
+// pattern that the search takes for one matching everything does match
+// the name. Shown in any character set, a text gives cells of any
+// character but never a control or a bidirectional control, one per
+// character but for the combining marks in UTF-8, a printable ASCII
+// character as itself; cut to some columns it is the start of the whole.
+// Order texts hold no zero and put the two texts in the order of their
+// characters that the listing's rules give.
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "listing/entry.h"
 #include "platform/files/files.h"
-#include "platform/files/names.h"
+#include "platform/text/shown.h"
 #include "platform/text/utf8.h"
+#include "platform/text/width.h"
 
 namespace {
 
@@ -79,28 +85,112 @@ bool reference_matches(const std::string& pattern, const std::string& name) {
 
 bool has_wildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
-void check_conversion(const uint8_t* data, size_t size) {
-    std::string text = text_to_cp437(reinterpret_cast<const char*>(data), size);
-    char record_name[name_capacity + 1];
-    std::string name(record_name, convert_name(reinterpret_cast<const char*>(data), size, record_name));
-    for (unsigned char c : text) FUZZ_CHECK(c >= 32 && c != 127);
-    std::string input(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> chars = characters(input);
-    FUZZ_CHECK(text.size() == chars.size());
-    // A found name is the same conversion cut at its capacity.
-    FUZZ_CHECK(name == text.substr(0, name_capacity));
-    // A printable ASCII character is itself.
-    for (size_t k = 0; k < name.size(); k++) {
-        const std::string& c = chars[k];
-        if (c.size() == 1 && c[0] >= 32 && c[0] < 127) FUZZ_CHECK(name[k] == c[0]);
+// A character of code page 437 at 128 to 255 (r its code less 128) sorts
+// before any other above ASCII (by code point), all before the end of a
+// text, which sorts before every ASCII character (a to z as A to Z); what
+// shows as '?' sorts as '?'. The order of two texts by these keys.
+int reference_order(const std::string& a, const std::string& b) {
+    auto keys = [](const std::string& text) {
+        std::vector<long> out;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        for (size_t at = 0; at < text.size();) {
+            long code;
+            bool first = at == 0;
+            at += static_cast<size_t>(utf8_next(bytes + at, text.size() - at, &code));
+            CharInfo info = char_info(code);
+            if (code >= 0x20 && code < 0x7F) {
+                out.push_back(code >= 'a' && code <= 'z' ? code - 32 : code);
+            } else if (info.cp437 != 0) {
+                out.push_back(info.cp437 - 128 - (1L << 22));
+            } else if (info.width < 0 || (info.width == 0 && first)) {
+                out.push_back('?');
+            } else {
+                out.push_back(128 + code - (1L << 22));
+            }
+        }
+        out.push_back(0);
+        return out;
+    };
+    std::vector<long> x = keys(a), y = keys(b);
+    for (size_t k = 0;; k++) {
+        if (x[k] != y[k]) return x[k] < y[k] ? -1 : 1;
+        if (x[k] == 0) return 0;
+    }
+}
+
+std::string order_of(const std::string& text) {
+    std::string out(order_text_room(text.size()), 'x');
+    size_t length = order_text(text.data(), text.size(), out.data());
+    FUZZ_CHECK(length < out.size() && out[length] == '\0' && std::strlen(out.c_str()) == length);
+    out.resize(length);
+    return out;
+}
+
+void check_shown(const std::string& text, Charset charset) {
+    std::vector<std::string> chars = characters(text);
+    std::vector<ShownChar> shown(text.size() + 1);
+    size_t count = show_text(text.data(), text.size(), charset, shown.data());
+    FUZZ_CHECK(count <= chars.size());
+    if (charset != Charset::utf8) FUZZ_CHECK(count == chars.size());
+    for (size_t k = 0; k < count; k++) {
+        const ShownChar& c = shown[k];
+        FUZZ_CHECK(c.width == 1 || (c.width == 2 && charset == Charset::utf8));
+        if (c.ch < 256) {
+            FUZZ_CHECK(c.ch >= 32 && c.ch != 127 && c.width == 1);
+        } else {
+            FUZZ_CHECK((c.ch & cell_unicode) && charset == Charset::utf8);
+            long code = c.ch & cell_code_point_mask;
+            FUZZ_CHECK(code >= 0xA0 && code <= 0x10FFFF && !is_bidi_control(code));
+            FUZZ_CHECK(!(code >= 0xD800 && code < 0xE000) && char_info(code).width == c.width);
+        }
+        for (uint32_t mark : c.marks) {
+            if (mark == 0) continue;
+            FUZZ_CHECK(charset == Charset::utf8 && char_info(mark).width == 0 && !is_bidi_control(mark));
+        }
+    }
+    // A printable ASCII character is itself, at its place when all before
+    // it are single characters.
+    for (size_t k = 0; k < count && k < chars.size() && chars[k].size() == 1; k++) {
+        unsigned char b = static_cast<unsigned char>(chars[k][0]);
+        if (b >= 32 && b < 127) FUZZ_CHECK(shown[k].ch == b);
+    }
+    // Cut to some columns: the start of the whole, reaching beyond them
+    // only by its last character, and what fits in them is what fits of
+    // the whole.
+    for (size_t columns : {size_t{0}, size_t{3}, size_t{7}, size_t{12}}) {
+        std::vector<ShownChar> cut(text.size() + 1);
+        size_t cut_count = show_text(text.data(), text.size(), charset, cut.data(), columns);
+        FUZZ_CHECK(cut_count <= count);
+        for (size_t k = 0; k < cut_count; k++) FUZZ_CHECK(cut[k].ch == shown[k].ch && cut[k].width == shown[k].width);
+        size_t used_cut, used_whole;
+        size_t fit_cut = chars_in_columns(cut.data(), cut_count, columns, &used_cut);
+        size_t fit_whole = chars_in_columns(shown.data(), count, columns, &used_whole);
+        FUZZ_CHECK(fit_cut == fit_whole && used_cut == used_whole && used_whole <= columns);
+        FUZZ_CHECK(cut_count == count || fit_cut < cut_count);
+    }
+}
+
+void check_texts(const std::string& a, const std::string& b) {
+    for (Charset charset : {Charset::utf8, Charset::cp437, Charset::ascii}) check_shown(a, charset);
+    std::string order_a = order_of(a);
+    std::string order_b = order_of(b);
+    if (is_plain_text(a.data(), a.size())) FUZZ_CHECK(order_a == a);
+    int order = compare_two_keys(order_a.c_str(), order_b.c_str(), "", "", 1);
+    FUZZ_CHECK((order > 0) - (order < 0) == reference_order(a, b));
+    // The extension table's codes: every character one of code page 437.
+    char codes[16];
+    int count = cp437_codes(a.data(), a.size(), codes, sizeof codes);
+    if (count >= 0) {
+        std::vector<ShownChar> shown(a.size() + 1);
+        FUZZ_CHECK(show_text(a.data(), a.size(), Charset::cp437, shown.data()) == static_cast<size_t>(count));
+        for (int k = 0; k < count; k++)
+            FUZZ_CHECK(shown[static_cast<size_t>(k)].ch == static_cast<unsigned char>(codes[k]));
     }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    check_conversion(data, size);
-
     const char* text = reinterpret_cast<const char*>(data);
     const char* split = static_cast<const char*>(std::memchr(text, 0, size));
     std::string pattern(text, split ? static_cast<size_t>(split - text) : size);
@@ -111,6 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const char* end = static_cast<const char*>(std::memchr(rest, 0, left));
         name.assign(rest, end ? static_cast<size_t>(end - rest) : left);
     }
+
+    check_texts(pattern, name);
+    check_texts(name, pattern);
 
     bool matched = name_matches(pattern.c_str(), name.c_str());
     FUZZ_CHECK(matched == reference_matches(pattern, name));

@@ -1,5 +1,6 @@
 // The console model: output rules, colour arithmetic, cursor moves,
-// formatted output, and runs of characters against one at a time.
+// formatted output, runs of characters against one at a time, and wide
+// characters.
 #include "platform/console/console_model.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "platform/console/output.h"
 #include "platform/console/presenters.h"
 #include "platform/text/charset.h"
+#include "platform/text/shown.h"
 #include "support/console_rows.h"
 
 namespace {
@@ -267,4 +269,81 @@ TEST(ConsoleModel, RunsInTheConsoleModelAreCharactersOneByOne) {
             EXPECT_EQ(runs.row, each.row);
         }
     }
+}
+
+namespace {
+
+// Draws a text of the file system as a UTF-8 console shows it.
+void draw_text(const std::string& bytes) {
+    std::vector<ShownChar> chars(bytes.size());
+    console_model_draw(chars.data(), show_text(bytes.data(), bytes.size(), Charset::utf8, chars.data()));
+}
+
+// The row's cells as characters (a cell character's code point, '.' for
+// the right half of a wide one).
+std::u32string row_chars(int row) {
+    std::u32string out;
+    for (int c = 1; c <= console.width; c++) {
+        const Cell& cell = console_cell(c, row);
+        out += cell.width == 0 ? U'.' : static_cast<char32_t>(cell.ch & cell_code_point_mask);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ConsoleModel, WideCharactersTakeTwoCellsAndNeverStraddleTheLastColumn) {
+    struct Case {
+        int width;
+        std::string text;
+        std::u32string row1, row2;
+        int column, row;
+    };
+    const Case cases[] = {
+        {6, "ab\xE6\x97\xA5\xE6\x9C\xAC", U"ab\u65E5.\u672C.", U"      ", 1, 2},  // 本 ends in the last column
+        {5, "ab\xE6\x97\xA5\xE6\x9C\xAC", U"ab\u65E5. ", U"\u672C.   ", 3, 2},    // a blank in the last one
+        {1, "\xE6\x97\xA5x", U"?", U"x", 1, 3},                                   // one column: '?'
+        {6, "e\xCC\x81\xF0\x9F\x8E\x89", U"e\U0001F389.   ", U"      ", 4, 1},    // a mark takes no column
+    };
+    for (const Case& c : cases) {
+        console_model_reset(c.width, 4, nullptr);
+        draw_text(c.text);
+        EXPECT_EQ(row_chars(1), c.row1) << c.text;
+        EXPECT_EQ(row_chars(2), c.row2) << c.text;
+        EXPECT_EQ(cursor_column(), c.column) << c.text;
+        EXPECT_EQ(cursor_row(), c.row) << c.text;
+    }
+}
+
+TEST(ConsoleModel, DrawingOverPartOfAWideCharacterBlanksAllOfIt) {
+    struct Case {
+        int column;
+        std::string text;  // drawn at column over 日本 in columns 1 to 4
+        bool shown;        // a text of the file system, else code page 437 codes
+        std::u32string row;
+    };
+    const Case cases[] = {
+        {2, "x", false, U" x\u672C.  "},                 // the right half of 日
+        {3, "y", false, U"\u65E5.y   "},                 // the left half of 本
+        {2, "xy", false, U" xy   "},                     // the right half of one and the left of the other
+        {2, "\xE8\xAA\x9E", true, U" \u8A9E.   "},       // a wide one over both halves
+        {1, "\xE8\xAA\x9E", true, U"\u8A9E.\u672C.  "},  // exactly over 日
+        {4, "z", true, U"\u65E5. z  "},                  // the right half of 本
+    };
+    for (const Case& c : cases) {
+        console_model_reset(8, 2, nullptr);
+        draw_text("\xE6\x97\xA5\xE6\x9C\xAC");
+        console_model_move(c.column, 1);
+        if (c.shown) {
+            draw_text(c.text);
+        } else {
+            write_text(c.text.c_str());
+        }
+        EXPECT_EQ(row_chars(1).substr(0, 6), c.row) << c.column << " " << c.text;
+    }
+    // A line scrolled in and a clear leave no part of one behind.
+    console_model_reset(4, 1, nullptr);
+    draw_text("\xE6\x97\xA5");
+    write_text("\n");
+    EXPECT_EQ(row_chars(1), U"    ");
 }

@@ -130,7 +130,7 @@ TEST(FilesFind, PatternsAndWhereTheyLead) {
     EXPECT_EQ(record.state, nullptr);
 }
 
-TEST(FilesFind, SizeDateAndConvertedName) {
+TEST(FilesFind, SizeDateAndNameAsFound) {
     TempDir dir;
     std::string big = dir / "big";
     int fd = open(big.c_str(), O_CREAT | O_WRONLY, 0644);
@@ -149,7 +149,7 @@ TEST(FilesFind, SizeDateAndConvertedName) {
     EXPECT_EQ(found["big"].size, int64_t{5} << 30);
     EXPECT_EQ(found["big"].date, ((1994 - 1980) << 9) | (3 << 5) | 18);
     EXPECT_EQ(found["big"].time, (2 << 11) | (30 << 5) | 2);
-    EXPECT_EQ(found.count("caf\x82?"), 1u) << names_of(found);
+    EXPECT_EQ(found.count("caf\xC3\xA9\x1B"), 1u) << names_of(found);  // the bytes as they are
 }
 
 namespace {

@@ -1,4 +1,5 @@
-// The time and number texts of the header and summary.
+// The header and summary: their time and number texts, the banner, the
+// path in its own characters, the summary lines.
 #include "listing/header.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "config/settings.h"
 #include "listing/state.h"
 #include "platform/console/console_model.h"
+#include "platform/console/test_seam.h"
 #include "support/console_rows.h"
 
 TEST(HeaderTime, TwelveHourClock) {
@@ -181,4 +183,28 @@ TEST_F(Drawn, SummaryLinesColoursAndCommas) {
         EXPECT_EQ(console.column, 1);
         EXPECT_EQ(console.attr, 7);
     }
+}
+
+TEST_F(Drawn, PathInItsOwnCharactersAndAWideOneCutByTheVolumeLabel) {
+    ConsoleSetup setup;
+    setup.charset = Charset::utf8;
+    console_setup(setup);
+    // 日 from column 10 on: the 25th takes columns 58 and 59, where the
+    // label begins, and is blanked whole.
+    std::string wide;
+    for (int k = 0; k < 30; k++) wide += "\xE6\x97\xA5";
+    file_spec = "C:\\" + wide + "\\*.*";
+    draw_header();
+    std::string expected = "Path: C:\\";
+    for (int k = 0; k < 24; k++) expected += "\xE6\x97\xA5";
+    expected += " Volume: ";
+    EXPECT_EQ(console_row_utf8(4).substr(0, expected.size()), expected);
+    EXPECT_EQ(console_cell(58, 4).ch, static_cast<uint32_t>(' '));
+    EXPECT_EQ(console_cell(59, 4).ch, static_cast<uint32_t>('V'));
+    // Controls of a typed path show as '?'.
+    SetUp();
+    console_setup(setup);
+    file_spec = "C:\\a\x1b[2J\xE2\x80\xAE\\*.*";
+    draw_header();
+    EXPECT_EQ(console_row_utf8(4).substr(0, 17), "Path: C:\\a?[2J?\\*");
 }

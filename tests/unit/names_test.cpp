@@ -1,90 +1,101 @@
-// Names of the file system in code page 437: the conversion table, and
-// the shortcut for plain ASCII against decoding every character.
-#include "platform/files/names.h"
-
+// Names of the file system as the listing sorts them (their order texts)
+// and as the extension table compares them (their code page 437 codes).
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
-#include <vector>
 
 #include "platform/files/files.h"
 
-TEST(Names, Table) {
-    struct Case {
-        std::string bytes;
-        std::string shown;
-    };
-    const Case cases[] = {
-        {"plain.txt", "plain.txt"}, {"a\x1B[2Jb", "a?[2Jb"},  // ESC
-        {"bell\x07", "bell?"},      {"two\nlines\r", "two?lines?"},
-        {"del\x7F", "del?"},        {"caf\xC3\xA9", "caf\x82"},  // é is 130
-        {"\xC3\x9F", "\xE1"},                                    // ß
-        {"\xC2\xA0", "\xFF"},                                    // no-break space is 255
-        {"\xE2\x82\xAC", "?"},                                   // the euro sign: not in code page 437
-        {"\xE2\x98\xBA", "?"},                                   // the smiley kept at code 1
-        {"\xE2\x8C\x82", "?"},                                   // the house kept at 127
-        {"\xC2\x9B", "?"},                                       // C1 control
-        {"bad\xFF\xC3", "bad??"},                                // invalid bytes, a cut sequence
-        {"\xC0\xAF", "??"},                                      // overlong form
-        {"\xED\xA0\x80", "???"},                                 // surrogate
-        {"\xF0\x9F\x98\x80", "?"},                               // one character beyond the BMP
-    };
-    char record_name[name_capacity + 1];
-    for (const Case& c : cases) {
-        EXPECT_EQ(text_to_cp437(c.bytes.data(), c.bytes.size()), c.shown) << c.bytes;
-        EXPECT_EQ(std::string(record_name, convert_name(c.bytes.data(), c.bytes.size(), record_name)), c.shown);
-    }
+namespace {
 
-    // A text of any length whole; a found name at most 255 characters.
-    std::string long_name;
-    for (int k = 0; k < 200; k++) long_name += "\xC3\xA9";  // 200 characters in 400 bytes
-    EXPECT_EQ(text_to_cp437(long_name.data(), long_name.size()), std::string(200, '\x82'));
-    std::string too_long(5000, 'n');
-    EXPECT_EQ(text_to_cp437(too_long.data(), too_long.size()), too_long);
-    EXPECT_EQ(convert_name(too_long.data(), too_long.size(), record_name), 255u);
+std::string order_of(const std::string& bytes) {
+    std::string out(order_text_room(bytes.size()), 'x');
+    out.resize(order_text(bytes.data(), bytes.size(), out.data()));
+    return out;
 }
 
-TEST(Names, AsciiNamesAreConvertedAsDecodingWould) {
-    std::vector<std::string> names = {
-        "",
-        "a",
-        "plain.txt",
-        "a\x1b[2Jb",
-        "\x01\x1f\x7f",
-        "tab\there",
-        "caf\xC3\xA9",
-        "\xC3\xA9"
-        "abc",
-        "abc\xFF",
-        "\xE2\x82\xAC",
-        "bad\xC3",
-        "x\xF0\x9F\x98\x80y",
-        std::string(255, 'n'),
-        std::string(256, 'n'),
-        std::string(300, 'n'),
-        std::string(254, 'n') + "\xC3\xA9",
-        std::string(255, 'n') + "\xC3\xA9",
-        std::string("nul\0in", 6),
+}  // namespace
+
+TEST(Names, OrderTexts) {
+    struct Case {
+        std::string bytes;
+        std::string order;
     };
-    std::mt19937 random(7);
-    const char alphabet_bytes[] = "aZ.-_ ~\x01\x1b\x7f\x80\xA0\xC3\xA9\xE2\x82\xAC\xF0\x9F\xFF";
-    const std::string alphabet(alphabet_bytes, sizeof alphabet_bytes - 1);
-    for (int k = 0; k < 2000; k++) {
-        std::string name;
-        size_t length = random() % 40;
-        bool ascii = k % 2 == 0;
-        for (size_t n = 0; n < length; n++) {
-            name += ascii ? static_cast<char>(random() % 128) : alphabet[random() % alphabet.size()];
+    const Case cases[] = {
+        {"plain.txt", "plain.txt"},
+        {"caf\xC3\xA9", std::string("caf\x80\x80\x82", 6)},    // é: code page 437 130, r = 2
+        {"\xC3\xBF", std::string("\x80\x80\x98", 3)},          // ÿ: 152
+        {"\xC2\xA0", std::string("\x80\x80\xFF", 3)},          // no-break space: 255, r = 127
+        {"\xC2\xA9", std::string("\x80\x82\xA9", 3)},          // ©: not in code page 437, r = 128 + 0xA9
+        {"\xD0\x96", std::string("\x80\x89\x96", 3)},          // Ж U+0416: r = 0x496
+        {"\xE6\x97\xA5", std::string("\x81\xCC\xE5", 3)},      // 日 U+65E5: r = 0x6665
+        {"\xF0\x9F\x8E\x89", std::string("\x87\xE8\x89", 3)},  // 🎉 U+1F389: r = 0x1F409
+        {"a\x01"
+         "b\x7F",
+         "a?b?"},                                        // controls
+        {"\xC2\x85", "?"},                               // C1 control
+        {"\xE2\x80\xAE", "?"},                           // a bidirectional control
+        {"\xFF\xC3", "??"},                              // invalid bytes, a cut sequence
+        {"\xED\xA0\x80", "???"},                         // a surrogate
+        {"\xCD\xB8", "?"},                               // U+0378, unassigned
+        {"\xCC\x81x", "?x"},                             // a combining mark with nothing before it
+        {"e\xCC\x81", std::string("e\x80\x87\x81", 4)},  // one after a character: U+0301
+    };
+    for (const Case& c : cases) EXPECT_EQ(order_of(c.bytes), c.order) << c.bytes;
+    // The room it asks for holds a text of the widest case.
+    std::string two_bytes;
+    for (int k = 0; k < 100; k++) two_bytes += "\xC2\xA9";
+    EXPECT_EQ(order_of(two_bytes).size(), 300u);
+    EXPECT_LE(300u + 1, order_text_room(two_bytes.size()));
+}
+
+TEST(Names, Cp437CodesForTheExtensionTable) {
+    struct Case {
+        std::string bytes;
+        size_t room;
+        int count;
+        std::string codes;
+    };
+    const Case cases[] = {
+        {"TXT", 3, 3, "TXT"},
+        {"\xC3\xA9t", 3, 2, "\x82t"},  // é is 130
+        {"\xC3\x84  ", 3, 3, "\x8E  "},
+        {"\xD0\x96", 3, -1, ""},  // Ж: none in code page 437
+        {"a\x01", 3, -1, ""},     // a control matches nothing
+        {"\xFF", 3, -1, ""},      // nor a byte that is not UTF-8
+        {"abcd", 3, -1, ""},      // more than room
+        {"", 3, 0, ""},
+    };
+    for (const Case& c : cases) {
+        char out[8] = {};
+        int count = cp437_codes(c.bytes.data(), c.bytes.size(), out, c.room);
+        EXPECT_EQ(count, c.count) << c.bytes;
+        if (count >= 0) {
+            EXPECT_EQ(std::string(out, static_cast<size_t>(count)), c.codes) << c.bytes;
         }
-        names.push_back(name);
     }
-    for (const std::string& name : names) {
-        char fast[name_capacity + 1];
-        size_t fast_count = convert_name(name.data(), name.size(), fast);
-        // Every character decoded, the text then cut to the capacity.
-        std::string general = text_to_cp437(name.data(), name.size()).substr(0, name_capacity);
-        ASSERT_EQ(fast_count, general.size()) << name;
-        EXPECT_EQ(std::string(fast, fast_count + 1), general + '\0') << name;
+}
+
+TEST(Names, PrefixesAndPlainTexts) {
+    struct Case {
+        std::string bytes;
+        size_t chars;
+        size_t length;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"txt", 3, 3, true},
+        {"html", 3, 3, true},
+        {"a b~", 9, 4, true},
+        {"\xD0\xB4\xD0\xBE\xD0\xBA\xD1\x83", 3, 6, false},  // док of доку
+        {"\xE6\x97\xA5\xE6\x9C\xAC", 1, 3, false},
+        {"\xFF\xFEz", 2, 2, false},  // bytes that are not UTF-8 count one each
+        {"\xE6\x97", 3, 2, false},   // a cut sequence: two bytes on their own
+        {"tab\t", 9, 4, false},
+        {"del\x7F", 9, 4, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text_prefix_length(c.bytes.data(), c.bytes.size(), c.chars), c.length) << c.bytes;
+        EXPECT_EQ(is_plain_text(c.bytes.data(), c.bytes.size()), c.plain) << c.bytes;
     }
 }

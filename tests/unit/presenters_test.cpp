@@ -199,3 +199,55 @@ TEST(Presenters, ColourChoice) {
         EXPECT_EQ(finished(), c.out) << static_cast<int>(c.kind) << " " << static_cast<int>(c.choice);
     }
 }
+
+TEST(Presenters, NamesInTheirOwnCharacters) {
+    // 日 over two columns, é from its decomposed form, Ж, a bidirectional
+    // control as '?'; in the other character sets '?' for what code page
+    // 437 lacks.
+    const std::string name =
+        "a\xE6\x97\xA5"
+        "e\xCC\x81\xD0\x96\xE2\x80\xAE";
+    struct Case {
+        PresenterKind kind;
+        Charset charset;
+        std::string out;
+    };
+    const Case cases[] = {
+        {PresenterKind::terminal, Charset::utf8,
+         "\ra\xE6\x97\xA5"
+         "e\xCC\x81\xD0\x96?"},
+        {PresenterKind::plain, Charset::utf8,
+         "a\xE6\x97\xA5"
+         "e\xCC\x81\xD0\x96?\n"},
+        {PresenterKind::terminal, Charset::cp437, "\ra?e???"},
+        {PresenterKind::plain, Charset::ascii, "a?e???\n"},
+    };
+    for (const Case& c : cases) {
+        setup(c.kind, 20, 4, false, c.charset);
+        write_file_text(name.data(), name.size());
+        EXPECT_EQ(finished(), c.out) << static_cast<int>(c.charset);
+    }
+}
+
+TEST(Presenters, WideCharactersAtTheLastColumnAndDrawnOverInPart) {
+    // 本 does not fit in the last column: a blank there, 本 on the next row.
+    setup(PresenterKind::plain, 5, 4);
+    write_file_text("ab\xE6\x97\xA5\xE6\x9C\xAC", 8);
+    EXPECT_EQ(finished(), "ab\xE6\x97\xA5\n\xE6\x9C\xAC\n");
+    setup(PresenterKind::terminal, 5, 4, false);
+    write_file_text("ab\xE6\x97\xA5\xE6\x9C\xAC", 8);
+    EXPECT_EQ(finished(), "\rab\xE6\x97\xA5 \r\n\xE6\x9C\xAC");
+
+    // x over the right half of 日: the terminal is told to blank its left
+    // half too, and so is the plain row.
+    setup(PresenterKind::terminal, 10, 4, false);
+    write_file_text("\xE6\x97\xA5\xE6\x9C\xAC", 6);
+    move_cursor(2, 1);
+    write_text("x");
+    EXPECT_EQ(finished(), "\r\xE6\x97\xA5\xE6\x9C\xAC\r x");
+    setup(PresenterKind::plain, 10, 4);
+    write_file_text("\xE6\x97\xA5\xE6\x9C\xAC", 6);
+    move_cursor(3, 1);
+    write_text("y");
+    EXPECT_EQ(finished(), "\xE6\x97\xA5y\n");
+}

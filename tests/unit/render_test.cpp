@@ -1,5 +1,6 @@
 // The column renderers read back from the console model: frame lines, cells
-// and their colours, separators, fillers, long texts and the pause rule.
+// and their colours, separators, fillers, long texts, names in every
+// script and the pause rule.
 #include "listing/render.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 #include "config/settings.h"
 #include "listing/entry.h"
+#include "listing/layout.h"
+#include "listing/scan.h"
 #include "listing/state.h"
 #include "platform/console/console_model.h"
 #include "platform/files/files.h"
@@ -330,5 +333,92 @@ TEST(RenderPaging, PauseBeforeTheNextRowWouldScrollAnythingUnseenAway) {
     for (const Case& c : cases) {
         EXPECT_EQ(page_full(c.used, c.row_rows, c.screen_rows, c.first_page), c.due)
             << c.used << " + " << c.row_rows << " of " << c.screen_rows << (c.first_page ? ", first page" : "");
+    }
+}
+
+namespace {
+
+FindRecord found(const std::string& name) {
+    FindRecord r;
+    std::snprintf(r.name, sizeof r.name, "%s", name.c_str());
+    r.attributes = ATTR_ARCHIVED;
+    return r;
+}
+
+// The matches scanned in the order found and laid out in columns (the
+// chain of the last render is freed).
+void scan_and_lay_out(const std::vector<std::string>& names, int columns) {
+    main_list = nullptr;
+    config.sort_method = 0;
+    config.auto_columns = 0;
+    config.columns = columns;
+    begin_scan();
+    for (const std::string& name : names) add_match(found(name));
+    end_scan();
+    layout_columns();
+}
+
+}  // namespace
+
+TEST_F(Render, NamesInEveryScriptAreCutAtWholeCharactersInColumns) {
+    struct Case {
+        std::string name;
+        std::string shown;  // the 12 columns of name and extension
+    };
+    const Case cases[] = {
+        {"Документы", "Документы   "},
+        {"отчёт.pdf", "отчёт    pdf"},
+        {"ελληνικά.doc", "ελληνικά doc"},
+        {"Zdjęcia", "Zdjęcia     "},
+        {"日本語.txt", "日本語   txt"},              // six columns and two blanks
+        {"日本語のファイル.txt", "日本語~  txt"},    // what fits in 7: 日本語 and '~', a blank
+        {"長い名前のファイルです", "長い名前の~ "},  // in 11: five of them and '~'
+        {"日本語日本語", "日本語日本語"},            // exactly 12
+        {"abcdefghijk日", "abcdefghijk~"},
+        {"한국어.hwp", "한국어   hwp"},
+        {"\xF0\x9F\x8E\x89party.txt", "\xF0\x9F\x8E\x89party  txt"},
+        {"a.日本語", "a        日 "},  // an extension shows what fits in 3
+        {"a.\xC3\xA9xe", "a        \xC3\xA9xe"},
+        {"evil\xE2\x80\xAEtxt.exe", "evil?txt exe"},
+        {"bad\xFF\xFE.txt", "bad??    txt"},
+        {"cafe\xCC\x81", "cafe        "},  // the mark goes with its e (not kept in the cells)
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        scan_and_lay_out({c.name}, 6);
+        render_columns(6);
+        EXPECT_EQ(console_row_utf8(3).substr(0, c.shown.size()), c.shown) << c.name;
+        EXPECT_EQ(console_cell(13, 3).ch, 0xB3u) << c.name;  // the separator in column 13
+    }
+}
+
+TEST_F(Render, SeparatorsOfNamesInEveryScriptStandUnderTheJunctions) {
+    const std::vector<std::string> names = {
+        "長い名前のファイルです.txt",
+        "Документы_и_файлы",
+        "日本語のファイル",
+        "\xF0\x9F\x8E\x89\xF0\x9F\x8E\x89.md",
+        "한국어파일이름.hwp",
+        "ab日本語日本語日本語",
+        "Zdjęcia z wakacji.jpeg",
+        "e\xCC\x81t\xC3\xA9.\xE6\x97\xA5x",
+        "plain.txt",
+        "x\x01y.\xD0\xB4\xD0\xBE\xD0\xBA\xD1\x83",
+        "ελληνικά.doc",
+        "a.b",
+    };
+    for (int columns : {2, 3, 4, 6}) {
+        SetUp();
+        scan_and_lay_out(names, columns);
+        render_columns(columns);
+        int rows = (static_cast<int>(names.size()) + columns - 1) / columns;
+        for (int c = 1; c <= 79; c++) {
+            bool junction = console_cell(c, 2).ch == 0xC2;
+            for (int r = 3; r < 3 + rows; r++) {
+                bool separator = console_cell(c, r).ch == 0xB3 && console_cell(c, r).width == 1;
+                EXPECT_EQ(separator, junction) << columns << " columns, row " << r << ", column " << c;
+            }
+            EXPECT_EQ(console_cell(c, 3 + rows).ch == 0xC1, junction) << columns << " columns, column " << c;
+        }
     }
 }

@@ -98,7 +98,7 @@ TEST(Scan, EntryTexts) {
     for (const Case& c : cases) {
         Entry e{};
         std::memset(e.ext, 'x', sizeof e.ext);  // nothing is left of an earlier entry
-        char name[256];
+        char name[256 + ext_text_capacity];
         make_entry(c.found, &e, name);
         SCOPED_TRACE(c.found.name);
         EXPECT_STREQ(e.name, c.name);
@@ -229,7 +229,7 @@ TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {
         EntryList expected = nullptr;
         for (const FindRecord& r : found) {
             Entry e{};
-            char name[256];
+            char name[256 + ext_text_capacity];
             make_entry(r, &e, name);
             if (name[0] != '\0') insert_sorted(&expected, e);
         }
@@ -246,4 +246,60 @@ TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {
         while (expected) pop_head(&expected);
         reset_scan();
     }
+}
+
+TEST(Scan, ExtensionsOutsideAsciiAreKeptBehindTheNameAndMeetTheTableThroughCodePage437) {
+    test_colours();
+    std::memcpy(config.ext_name[6], "\x82XT", 4);  // éXT, as the extension screen would store it
+    struct Case {
+        FindRecord found;
+        const char* ext;
+        uint8_t forms;
+        ColourPair colour;
+    };
+    const Case cases[] = {
+        {record("doc.\xD0\xB4\xD0\xBE\xD0\xBA\xD1\x83"), "\xD0\xB4\xD0\xBE\xD0\xBA", ext_not_plain,
+         config.default_file_colour},                                                     // док of доку
+        {record("a.\xC3\xA9xt"), "\xC3\xA9xt", ext_not_plain, config.ext_colour[6]},      // é is 130
+        {record("a.\xC3\xA9XT"), "\xC3\xA9XT", ext_not_plain, config.ext_colour[6]},      // letter case aside
+        {record("a.\xD0\xB6"), "\xD0\xB6  ", ext_not_plain, config.default_file_colour},  // filled to three
+        {record("d.\xD0\xB6", 0, ATTR_DIRECTORY), "\xD0\xB6", ext_not_plain, config.directory_colour},
+        {record("\xD0\x96.txt"), "txt", name_not_plain, config.ext_colour[3]},
+        {record("x\x01.t\x02"), "t\x02 ", name_not_plain | ext_not_plain, config.default_file_colour},
+        {record("\xE6\x97\xA5\xE6\x9C\xAC"), "   ", name_not_plain, config.ext_colour[4]},
+    };
+    for (const Case& c : cases) {
+        Entry e{};
+        char name[256 + ext_text_capacity];
+        make_entry(c.found, &e, name);
+        SCOPED_TRACE(c.found.name);
+        EXPECT_STREQ(entry_ext(e), c.ext);
+        EXPECT_EQ(e.forms, c.forms);
+        EXPECT_TRUE(same(entry_name_colour(e), c.colour));
+        // The node keeps the extension behind its copy of the name.
+        Entry* node = new_entry_node(e);
+        EXPECT_STREQ(entry_ext(*node), c.ext);
+        pop_head(&node);
+    }
+}
+
+TEST(Scan, NamesInEveryScriptInTheNameOrder) {
+    // Code page 437's characters first by code (é 130, ä 132, Ä 142), then
+    // the others by code point, all before the end of a shorter name and
+    // before ASCII; what shows as '?' sorts as '?'.
+    const std::vector<std::string> order = {
+        "\xC3\xA9",  "\xC3\xA4",  "\xC3\x84",         "\xD0\xB6", "\xE6\x97\xA5", "?",
+        "a\xC3\xA9", "a\xD0\xB6", "a\xE6\x97\xA5",    "a",        "a\x01",        "ab",
+        "b",         "B2",        "evil\xE2\x80\xAE",
+    };
+    test_colours();
+    config.sort_method = sort_by_name;
+    reset_scan();
+    begin_scan();
+    for (size_t k = order.size(); k-- > 0;) add_match(record(order[k].c_str()));
+    end_scan();
+    std::vector<std::string> names;
+    for (Entry* node = main_list; node; node = node->next) names.push_back(node->name);
+    EXPECT_EQ(names, order);
+    reset_scan();
 }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/console/console_model.h"
 #include "platform/console/output.h"
@@ -29,7 +30,7 @@
 namespace {
 
 Output output;
-Glyphs glyphs;
+Glyphs glyphs;  // of the character set in use
 std::unique_ptr<Presenter> presenter;
 // The messages that end a run: standard error, and the presenter that
 // draws them there when it is not standard output's (made at the setup,
@@ -291,6 +292,17 @@ void write_formatted(const char* format, ...) {
     std::vsnprintf(text.data(), text.size(), format, args);
     va_end(args);
     console_model_write(text.data(), static_cast<size_t>(n));
+}
+
+size_t shown_chars(const char* bytes, size_t length, ShownChar* out, size_t columns) {
+    return show_text(bytes, length, glyphs.charset, out, columns);
+}
+
+void write_shown(const ShownChar* chars, size_t count) { console_model_draw(chars, count); }
+
+void write_file_text(const char* bytes, size_t length) {
+    std::vector<ShownChar> chars(length);
+    write_shown(chars.data(), shown_chars(bytes, length, chars.data()));
 }
 
 void clear_window() { console_model_clear(); }

@@ -1,6 +1,10 @@
 // Console services: one text console of cells, a cursor and a current
 // attribute, drawn on a terminal or written as plain text, and the keyboard.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/text/shown.h"
 
 // A foreground colour number followed by a background colour number.
 struct ColourPair {
@@ -74,6 +78,16 @@ int screen_char(int column, int row);
 void write_text(const char* text);
 void write_char(int c);
 void write_formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A text of the file system (a name, a path: bytes, UTF-8 as a rule) as
+// this console shows it (show_text in its character set, to columns):
+// out needs room for length characters; returns their count.
+size_t shown_chars(const char* bytes, size_t length, ShownChar* out, size_t columns = SIZE_MAX);
+// Draws the characters at the cursor in the current attribute, each over
+// its columns (console_model_draw).
+void write_shown(const ShownChar* chars, size_t count);
+// A whole text of the file system at the cursor, as shown_chars shows it.
+void write_file_text(const char* bytes, size_t length);
 
 void clear_window();
 

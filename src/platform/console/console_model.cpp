@@ -20,7 +20,7 @@ void scroll_up() {
     console.top = (console.top + 1) % console.height;
     Cell* bottom = row_cells(console.height);
     // One blank, then copies of what is filled: a row in a few copies.
-    bottom[0] = Cell{' ', console.attr};
+    bottom[0] = code_cell(' ', console.attr);
     size_t width = static_cast<size_t>(console.width);
     for (size_t filled = 1; filled < width;) {
         size_t n = std::min(filled, width - filled);
@@ -38,17 +38,47 @@ void next_row() {
     }
 }
 
-void draw(unsigned char c) {
-    row_cells(console.row)[console.column - 1] = Cell{c, console.attr};
-    if (console.presenter) console.presenter->draw(console.column, console.row, c, console.attr);
-    if (console.column < console.width) {
-        console.column++;
+// A blank drawn over the cell at column of the cursor's row.
+void blank_at(Cell* cells, int column) {
+    cells[column - 1] = code_cell(' ', console.attr);
+    if (console.presenter) console.presenter->draw(column, console.row, code_char(' '), console.attr);
+}
+
+// Before the cursor's row is drawn over from column first to last: a wide
+// character that this covers only in part is blanked whole. Its half
+// outside is blanked here, before first, or returned (0: none), after last
+// to be blanked once the new characters are drawn.
+int split_wide_characters(Cell* cells, int first, int last) {
+    if (cells[first - 1].width == 0 && first > 1) blank_at(cells, first - 1);
+    return cells[last - 1].width == 2 && last < console.width ? last + 1 : 0;
+}
+
+// The cursor after a character that ended in column last: on to the next
+// column, or to the next row after the last column.
+void advance_after(int last) {
+    if (last < console.width) {
+        console.column = last + 1;
         return;
     }
     console.column = 1;
     next_row();
     if (console.presenter) console.presenter->wrap(console.row, console.attr);
 }
+
+void draw_char(const ShownChar& shown) {
+    Cell* cells = row_cells(console.row);
+    int first = console.column;
+    int last = first + shown.width - 1;
+    unsigned char attr = console.attr;
+    int orphan = split_wide_characters(cells, first, last);
+    cells[first - 1] = Cell{shown.ch, attr, shown.width};
+    if (shown.width == 2) cells[first] = Cell{' ', attr, 0};
+    if (console.presenter) console.presenter->draw(first, console.row, shown, attr);
+    if (orphan != 0) blank_at(cells, orphan);
+    advance_after(last);
+}
+
+void draw(unsigned char c) { draw_char(code_char(c)); }
 
 void put(unsigned char c) {
     switch (c) {
@@ -79,14 +109,43 @@ bool drawn_plainly(unsigned char c) { return c != 7 && c != 8 && c != 10 && c !=
 // that all stay before the last column: their cells, one event and the
 // cursor, with no wrap to consider. Returns how many there were.
 size_t draw_run(const unsigned char* chars, size_t room) {
-    Cell* cells = row_cells(console.row) + (console.column - 1);
-    unsigned char attr = console.attr;
     size_t count = 0;
-    for (; count < room && drawn_plainly(chars[count]); count++) cells[count] = Cell{chars[count], attr};
+    while (count < room && drawn_plainly(chars[count])) count++;
     if (count == 0) return 0;
-    if (console.presenter) console.presenter->draw_run(console.column, console.row, chars, count, attr);
+    Cell* row = row_cells(console.row);
+    int first = console.column;
+    int orphan = split_wide_characters(row, first, first + static_cast<int>(count) - 1);
+    Cell* cells = row + (first - 1);
+    unsigned char attr = console.attr;
+    for (size_t k = 0; k < count; k++) cells[k] = code_cell(chars[k], attr);
+    if (console.presenter) console.presenter->draw_run(first, console.row, chars, count, attr);
+    if (orphan != 0) blank_at(row, orphan);
     console.column += static_cast<int>(count);
     return count;
+}
+
+// The characters from chars on, at most count, that end before the last
+// column: their cells, one event and the cursor, as draw_run. Returns how
+// many there were.
+size_t draw_char_run(const ShownChar* chars, size_t count) {
+    int room = console.width - console.column;
+    size_t n = 0;
+    int used = 0;
+    while (n < count && used + chars[n].width <= room) used += chars[n++].width;
+    if (n == 0) return 0;
+    Cell* row = row_cells(console.row);
+    int first = console.column;
+    int orphan = split_wide_characters(row, first, first + used - 1);
+    Cell* cell = row + (first - 1);
+    unsigned char attr = console.attr;
+    for (size_t k = 0; k < n; k++) {
+        *cell++ = Cell{chars[k].ch, attr, chars[k].width};
+        if (chars[k].width == 2) *cell++ = Cell{' ', attr, 0};
+    }
+    if (console.presenter) console.presenter->draw_chars(first, console.row, chars, n, attr);
+    if (orphan != 0) blank_at(row, orphan);
+    console.column += used;
+    return n;
 }
 
 }  // namespace
@@ -99,7 +158,7 @@ void console_model_reset(int width, int height, Presenter* presenter) {
     console.attr = 7;
     console.top = 0;
     console.rows_advanced = 0;
-    console.cells.assign(static_cast<size_t>(console.width) * static_cast<size_t>(console.height), Cell{' ', 7});
+    console.cells.assign(static_cast<size_t>(console.width) * static_cast<size_t>(console.height), code_cell(' ', 7));
     console.presenter = presenter;
 }
 
@@ -127,6 +186,26 @@ void console_model_put(unsigned char c) {
     put(c);
 }
 
+// Runs that end before the last column go at once; the last column and
+// what reaches it take the rules one by one.
+void console_model_draw(const ShownChar* chars, size_t count) {
+    if (console.cells.empty()) return;
+    for (size_t k = 0; k < count;) {
+        size_t run = draw_char_run(chars + k, count - k);
+        if (run > 0) {
+            k += run;
+            continue;
+        }
+        const ShownChar& shown = chars[k++];
+        if (shown.width == 2 && console.width < 2) {
+            draw('?');
+            continue;
+        }
+        if (shown.width == 2 && console.column == console.width) draw(' ');
+        draw_char(shown);
+    }
+}
+
 void console_model_move(int column, int row) {
     if (console.cells.empty()) return;
     if (column < 1 || column > console.width || row < 1 || row > console.height) return;
@@ -137,7 +216,7 @@ void console_model_move(int column, int row) {
 
 void console_model_clear() {
     if (console.cells.empty()) return;
-    std::fill(console.cells.begin(), console.cells.end(), Cell{' ', console.attr});
+    std::fill(console.cells.begin(), console.cells.end(), code_cell(' ', console.attr));
     console.top = 0;
     console.column = 1;
     console.row = 1;

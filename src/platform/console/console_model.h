@@ -6,20 +6,40 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/text/shown.h"
+
+// One cell in four bytes: its character (as platform/text/charset.h codes
+// cell characters), its attribute, and its columns: 1, or 2 for a wide
+// character, whose right half is the next cell, a blank of width 0.
+// Combining marks go to the presenter with their character and are not
+// kept here: nothing reads them back.
 struct Cell {
-    unsigned char ch;
-    unsigned char attr;
+    uint32_t ch : 22;
+    uint32_t attr : 8;
+    uint32_t width : 2;
 };
+
+inline Cell code_cell(unsigned char code, unsigned char attr) { return Cell{code, attr, 1}; }
+inline ShownChar code_char(unsigned char code) { return ShownChar{code, {0, 0}, 1}; }
 
 // What the model tells a presenter, in the order it happens. Every event
 // leaves the model's cursor where the arguments say.
 struct Presenter {
     virtual ~Presenter() = default;
-    virtual void draw(int column, int row, unsigned char ch, unsigned char attr) = 0;
-    // count characters drawn from (column, row) on, the last of them before
-    // the last column: the same as a draw of each in turn.
+    // A character drawn at (column, row) over its columns.
+    virtual void draw(int column, int row, const ShownChar& shown, unsigned char attr) = 0;
+    // count code page 437 codes drawn from (column, row) on, the last of
+    // them before the last column: the same as a draw of each in turn.
     virtual void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) {
-        for (size_t k = 0; k < count; k++) draw(column + static_cast<int>(k), row, chars[k], attr);
+        for (size_t k = 0; k < count; k++) draw(column + static_cast<int>(k), row, code_char(chars[k]), attr);
+    }
+    // count characters drawn from (column, row) on, each over its columns,
+    // the last of them before the last column: the same as a draw of each.
+    virtual void draw_chars(int column, int row, const ShownChar* chars, size_t count, unsigned char attr) {
+        for (size_t k = 0; k < count; k++) {
+            draw(column, row, chars[k], attr);
+            column += chars[k].width;
+        }
     }
     // The cursor now at (column, row); attr is the current attribute, whose
     // background a scroll gives the new row.
@@ -44,7 +64,7 @@ struct Presenter {
 };
 
 // The model's size for the size a terminal reports: at most 1024 by 1024,
-// so its cells take 2 MiB at most whatever the terminal claims. Nothing the
+// so its cells take 4 MiB at most whatever the terminal claims. Nothing the
 // program draws needs more: its screens are 80 columns wide, and paging
 // needs only the number of rows.
 inline constexpr int console_max_columns = 1024;
@@ -80,6 +100,13 @@ void console_model_write(const char* text, size_t length);
 
 // The output rules for one byte, as one event to the presenter.
 void console_model_put(unsigned char c);
+
+// Draws the characters at the cursor, each over its columns, the cursor
+// moving on as for any character drawn. A wide character never straddles
+// the last column: a blank fills that column and the character starts the
+// next row (on a screen one column wide it shows as '?'). Whatever is
+// drawn over a part of a wide character blanks all of it, as terminals do.
+void console_model_draw(const ShownChar* chars, size_t count);
 
 // Moves the cursor; a position off the screen is ignored.
 void console_model_move(int column, int row);

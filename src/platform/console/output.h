@@ -43,7 +43,7 @@ struct Output {
     void flush();
 
     static constexpr size_t flush_size = 1 << 16;
-    static constexpr size_t slack = 1 << 14;  // more than any one piece
+    static constexpr size_t slack = 1 << 15;  // more than any one piece (a row of 1024 cells of 16 bytes)
 
   private:
     // Written to a descriptor, a buffer that was set aside is flushed

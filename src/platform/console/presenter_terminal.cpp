@@ -63,11 +63,11 @@ void TerminalPresenter::match_background(unsigned char attr) {
     if (sent_bg != ((attr >> 4) & 7)) send_attr(attr);
 }
 
-void TerminalPresenter::draw(int column, int, unsigned char ch, unsigned char attr) {
+void TerminalPresenter::draw(int column, int, const ShownChar& shown, unsigned char attr) {
     sync_column(column);
     send_attr(attr);
-    out_->put(glyphs_->bytes[ch], glyphs_->length[ch]);
-    term_column_ = column + 1;
+    out_->keep_to(encode_cell(*glyphs_, shown.ch, shown.marks, out_->room(max_cell_bytes)));
+    term_column_ = column + shown.width;
 }
 
 void TerminalPresenter::draw_run(int column, int, const unsigned char* chars, size_t count, unsigned char attr) {
@@ -75,6 +75,18 @@ void TerminalPresenter::draw_run(int column, int, const unsigned char* chars, si
     send_attr(attr);
     out_->keep_to(encode_glyphs(*glyphs_, chars, count, out_->room(4 * count)));
     term_column_ = column + static_cast<int>(count);
+}
+
+void TerminalPresenter::draw_chars(int column, int, const ShownChar* chars, size_t count, unsigned char attr) {
+    sync_column(column);
+    send_attr(attr);
+    char* out = out_->room(max_cell_bytes * count);
+    for (size_t k = 0; k < count; k++) {
+        out = encode_cell(*glyphs_, chars[k].ch, chars[k].marks, out);
+        column += chars[k].width;
+    }
+    out_->keep_to(out);
+    term_column_ = column;
 }
 
 void TerminalPresenter::wrap(int row, unsigned char attr) {

@@ -11,8 +11,9 @@
 struct TerminalPresenter : Presenter {
     TerminalPresenter(Output* out, const Glyphs* glyphs, bool colour);
 
-    void draw(int column, int row, unsigned char ch, unsigned char attr) override;
+    void draw(int column, int row, const ShownChar& shown, unsigned char attr) override;
     void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) override;
+    void draw_chars(int column, int row, const ShownChar* chars, size_t count, unsigned char attr) override;
     void line_feed(int column, int row, unsigned char attr) override;
     void carriage_return(int row) override;
     void wrap(int row, unsigned char attr) override;
@@ -45,8 +46,9 @@ struct TerminalPresenter : Presenter {
 struct PlainPresenter : Presenter {
     PlainPresenter(Output* out, const Glyphs* glyphs, int width);
 
-    void draw(int column, int row, unsigned char ch, unsigned char attr) override;
+    void draw(int column, int row, const ShownChar& shown, unsigned char attr) override;
     void draw_run(int column, int row, const unsigned char* chars, size_t count, unsigned char attr) override;
+    void draw_chars(int column, int row, const ShownChar* chars, size_t count, unsigned char attr) override;
     void line_feed(int column, int row, unsigned char attr) override;
     void carriage_return(int row) override;
     void wrap(int row, unsigned char attr) override;
@@ -60,14 +62,27 @@ struct PlainPresenter : Presenter {
     void set_colour(bool on) override { colour_ = on; }
 
   private:
+    // What a column of the current row holds beyond a code in line_.
+    enum Kind : unsigned char { code, other, right_half };
+
     void write_row();
+    char* encode_columns(size_t from, size_t to, char* out) const;
     bool row_holds_text() const;
+    void put(size_t at, const ShownChar& shown);
+    void clear_line();
 
     Output* out_;
     const Glyphs* glyphs_;
-    std::vector<unsigned char> line_;   // the current row by model column
-    std::vector<unsigned char> attrs_;  // and the attribute of each cell
-    int used_ = 0;                      // columns drawn in it so far
+    // The current row by model column: codes, and for the columns whose
+    // kind is other the character in others_ (a wide one, one with
+    // combining marks, one given by its code point). Plain text keeps to
+    // line_ alone while has_others_ is false.
+    std::vector<unsigned char> line_;
+    std::vector<unsigned char> attrs_;  // the attribute of each column
+    std::vector<ShownChar> others_;
+    std::vector<Kind> kinds_;
+    bool has_others_ = false;
+    int used_ = 0;  // columns drawn in it so far
     int row_ = 1;
     bool colour_ = false;
 };

@@ -1,8 +1,8 @@
 // File-system services: directory search with the program's own name
-// patterns, names in code page 437, drive figures, current drive and
-// directory, what a path names, and what the settings file needs: its
-// candidates read as raw bytes, its save, the user's home and folders made
-// for it.
+// patterns, the order and code page 437 forms of names, drive figures,
+// current drive and directory, what a path names, and what the settings
+// file needs: its candidates read as raw bytes, its save, the user's home
+// and folders made for it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,7 @@ struct FindRecord {
     uint32_t attributes = 0;
     uint16_t time = 0;    // 15-11 hour, 10-5 minute, 4-0 seconds / 2
     uint16_t date = 0;    // 15-9 years since 1980, 8-5 month, 4-0 day
-    char name[256] = {};  // code page 437, never a control code
+    char name[256] = {};  // the entry's bytes as the file system holds them (UTF-8 as a rule)
 };
 
 // 0 when the record holds a match, non-zero when there is none (or no
@@ -40,10 +40,33 @@ bool name_matches(const char* pattern, const char* name);
 // "*.*" and the like), so that a search can skip the walk.
 bool pattern_matches_everything(const char* pattern);
 
-// Text of the file system (bytes, read as UTF-8: a path, a name) turned
-// into code page 437 with '?' for anything that cannot be shown, one code
-// per character, however long the text.
-std::string text_to_cp437(const char* bytes, size_t length);
+// Whether every byte of a text of the file system is printable ASCII (32
+// to 126): such a name shows, sorts and meets the extension table as it is.
+bool is_plain_text(const char* bytes, size_t length);
+
+// The bytes of the first chars characters of a text (bytes, read as UTF-8:
+// a character, or a byte that does not start a valid sequence), at most
+// length.
+size_t text_prefix_length(const char* bytes, size_t length, size_t chars);
+
+// The order text of a name (bytes, read as UTF-8), which the byte order of
+// the sort (a to z as A to Z, every byte signed) puts in the name order:
+// a printable ASCII character as itself; one that shows as '?' in a UTF-8
+// locale (show_text) as '?'; any other as three bytes 0x80 | r >> 14,
+// 0x80 | (r >> 7 & 0x7F), 0x80 | (r & 0x7F), with r its code page 437 code
+// less 128 when code page 437 has it at 128 to 255, else 128 plus its code
+// point. So the characters of code page 437 come first in the order of
+// their codes, then the others by code point, all before ASCII and before
+// the end of a shorter name. out needs room for 2 * length + 1 bytes;
+// returns the length written before its terminating zero.
+size_t order_text(const char* bytes, size_t length, char* out);
+inline constexpr size_t order_text_room(size_t length) { return 2 * length + 1; }
+
+// The code page 437 codes of a text's characters (bytes, read as UTF-8)
+// when code page 437 has every one of them (printable ASCII, or a code
+// from 128 to 255) and there are at most room of them: their count, into
+// out; -1 otherwise.
+int cp437_codes(const char* bytes, size_t length, char* out, size_t room);
 
 struct DiskInfo {
     int64_t available_units = 0;

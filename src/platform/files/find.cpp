@@ -12,7 +12,6 @@
 
 #include "platform/clock/clock.h"
 #include "platform/files/files.h"
-#include "platform/files/names.h"
 #include "platform/files/path_at.h"
 #include "platform/files/posix_paths.h"
 #include "platform/files/stat_pool.h"
@@ -79,7 +78,9 @@ int advance(FindRecord* record) {
         record->attributes = attributes;
         record->size = S_ISREG(entry->mode) ? entry->size : 0;
         pack_file_time_cached(&state->times, entry->mtime, &record->date, &record->time);
-        convert_name(name, std::strlen(name), record->name);
+        size_t length = strnlen(name, sizeof record->name - 1);
+        std::memcpy(record->name, name, length);
+        record->name[length] = '\0';
         return 0;
     }
     close_state(record);

@@ -1,58 +1,65 @@
-// File-system names (bytes, read as UTF-8) in code page 437: a character
-// that code page 437 holds at 32..126 or 128..255 becomes that code; every
-// other character, every control character and every byte that is not
-// valid UTF-8 becomes '?'. So no name can reach the terminal as a control.
-#include "platform/files/names.h"
+// Names of the file system (bytes, read as UTF-8) as the listing sorts them
+// and as the extension table compares them: the order text of a name and
+// its code page 437 codes.
+#include <cstdint>
 
 #include "platform/files/files.h"
-#include "platform/text/cp437.h"
 #include "platform/text/utf8.h"
+#include "platform/text/width.h"
 
-namespace {
-
-char shown_code(long code) {
-    if (code >= 0x20 && code < 0x7F) return static_cast<char>(code);
-    if (code < 0xA0) return '?';  // invalid bytes, C0 and C1 controls, DEL
-    int cp437 = unicode_to_cp437(static_cast<char32_t>(code));
-    if (cp437 < 128) return '?';  // none, or one of the glyphs kept at 1..31 and 127
-    return static_cast<char>(cp437);
-}
-
-// Decodes from at, with count characters already in out.
-size_t convert_from(const unsigned char* text, size_t length, size_t at, size_t count, char* out) {
-    while (at < length && count < name_capacity) {
-        long code;
-        at += static_cast<size_t>(utf8_next(text + at, length - at, &code));
-        out[count++] = shown_code(code);
+bool is_plain_text(const char* bytes, size_t length) {
+    for (size_t k = 0; k < length; k++) {
+        if (static_cast<unsigned char>(bytes[k] - 0x20) > 0x5E) return false;
     }
-    out[count] = '\0';
-    return count;
+    return true;
 }
 
-}  // namespace
-
-// Bytes below 128 are characters of one byte each: they are copied (a
-// control byte as '?') until the first byte that needs decoding.
-size_t convert_name(const char* bytes, size_t length, char* out) {
+size_t text_prefix_length(const char* bytes, size_t length, size_t chars) {
     const auto* text = reinterpret_cast<const unsigned char*>(bytes);
-    size_t limit = length < name_capacity ? length : name_capacity;
     size_t at = 0;
-    for (; at < limit; at++) {
-        unsigned char c = text[at];
-        if (c >= 0x80) break;
-        out[at] = c >= 0x20 && c != 0x7F ? static_cast<char>(c) : '?';
+    for (; chars > 0 && at < length; chars--) {
+        long code;
+        at += text[at] < 0x80 ? 1 : static_cast<size_t>(utf8_next(text + at, length - at, &code));
     }
-    return convert_from(text, length, at, at, out);
+    return at;
 }
 
-std::string text_to_cp437(const char* bytes, size_t length) {
+size_t order_text(const char* bytes, size_t length, char* out) {
     const auto* text = reinterpret_cast<const unsigned char*>(bytes);
-    std::string out;
-    out.reserve(length);
+    size_t n = 0;
     for (size_t at = 0; at < length;) {
+        if (text[at] < 0x80) {
+            unsigned char b = text[at++];
+            out[n++] = b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '?';
+            continue;
+        }
+        long code;
+        bool first = at == 0;
+        at += static_cast<size_t>(utf8_step(text + at, length - at, &code));
+        CharInfo info = char_info(code);
+        // What shows as '?' sorts as '?'.
+        if (info.cp437 == 0 && (info.width < 0 || (info.width == 0 && first))) {
+            out[n++] = '?';
+            continue;
+        }
+        uint32_t r = info.cp437 != 0 ? info.cp437 - 128u : 128 + static_cast<uint32_t>(code);
+        out[n++] = static_cast<char>(0x80 | r >> 14);
+        out[n++] = static_cast<char>(0x80 | (r >> 7 & 0x7F));
+        out[n++] = static_cast<char>(0x80 | (r & 0x7F));
+    }
+    out[n] = '\0';
+    return n;
+}
+
+int cp437_codes(const char* bytes, size_t length, char* out, size_t room) {
+    const auto* text = reinterpret_cast<const unsigned char*>(bytes);
+    size_t n = 0;
+    for (size_t at = 0; at < length; n++) {
         long code;
         at += static_cast<size_t>(utf8_next(text + at, length - at, &code));
-        out += shown_code(code);
+        int cp437 = code >= 0x20 && code < 0x7F ? static_cast<int>(code) : char_info(code).cp437;
+        if (cp437 == 0 || n == room) return -1;
+        out[n] = static_cast<char>(cp437);
     }
-    return out;
+    return static_cast<int>(n);
 }

@@ -34,22 +34,9 @@ char ascii_look_alike(int code) {
 
 void set_utf8(Glyphs* glyphs, int code, char32_t c) {
     char* out = glyphs->bytes[code];
-    unsigned char n;
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        n = 1;
-    } else if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        n = 2;
-    } else {
-        out[0] = static_cast<char>(0xE0 | (c >> 12));
-        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (c & 0x3F));
-        n = 3;
-    }
-    out[n] = 0;
-    glyphs->length[code] = n;
+    char* end = put_utf8(c, out);
+    *end = 0;
+    glyphs->length[code] = static_cast<unsigned char>(end - out);
 }
 
 void set_byte(Glyphs* glyphs, int code, char c) {
@@ -82,6 +69,7 @@ Charset detect_charset() {
 }
 
 void build_glyphs(Charset charset, Glyphs* glyphs) {
+    glyphs->charset = charset;
     for (int code = 0; code < 256; code++) {
         switch (charset) {
         case Charset::utf8:

@@ -4,3 +4,6 @@
 
 // The characters of one row, as code page 437 bytes.
 std::string console_row_text(int row);
+
+// The characters of one row in UTF-8, a wide character once.
+std::string console_row_utf8(int row);

@@ -22,9 +22,11 @@ bool goes_before(const Entry& entry, const Entry& node, int method) {
 }  // namespace
 
 void make_entry(const FindRecord& record, Entry* entry, char* name) {
-    size_t name_length = fill_entry(record, entry);
+    char ext_text[ext_text_capacity];
+    size_t name_length = fill_entry(record, entry, ext_text);
     std::memcpy(name, record.name, name_length);
     name[name_length] = '\0';
+    std::strcpy(name + name_length + 1, ext_text);
     entry->name = name;
 }
 

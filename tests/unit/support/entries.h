@@ -16,8 +16,9 @@ inline uint16_t packed_time(int hour, int minute, int second) {
 
 struct FindRecord;
 
-// Fills the entry of one match, its name part into name (256 bytes), to
-// which the entry then points.
+// Fills the entry of one match, its name part (and an extension kept behind
+// it) into name (256 + ext_text_capacity bytes), to which the entry then
+// points.
 void make_entry(const FindRecord& record, Entry* entry, char* name);
 
 // Inserts a node holding a copy of the entry in front of the first node it

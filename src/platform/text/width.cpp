@@ -1,0 +1,74 @@
+// Character widths from the C library's table in a UTF-8 locale (wcwidth)
+// and code page 437 codes, kept by blocks of 256 characters, each made
+// when it is first asked for.
+#include "platform/text/width.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cwchar>
+
+#include "platform/text/charset.h"
+#include "platform/text/cp437.h"
+
+namespace {
+
+constexpr long block_size = 256;
+constexpr long block_count = 0x110000 / block_size;
+
+locale_t utf8_locale() {
+    static const locale_t locale = [] {
+        locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+        if (made != nullptr) return made;
+        made = newlocale(LC_CTYPE_MASK, "", nullptr);
+        if (made != nullptr && charset_for_codeset(nl_langinfo_l(CODESET, made)) != Charset::utf8) {
+            freelocale(made);
+            made = nullptr;
+        }
+        return made;
+    }();
+    return locale;
+}
+
+// A character's columns, by the table when there is one.
+int8_t width_of(long code, bool table) {
+    if (code >= 0x20 && code < 0x7F) return 1;
+    if (code < 0xA0 || is_bidi_control(code)) return -1;
+    int width = table ? ::wcwidth(static_cast<wchar_t>(code)) : -1;
+    return static_cast<int8_t>(width > 2 ? 2 : width);
+}
+
+// The blocks made so far; they last as long as the process.
+CharInfo* blocks[block_count];
+
+// The information of a code in a block not made yet: the block made, the
+// widths from the table and then code page 437's characters in it. Out of
+// line, so that the lookup in a block made already stays short.
+[[gnu::noinline]] CharInfo info_in_new_block(long code) {
+    long block = code / block_size;
+    auto* infos = new CharInfo[block_size];
+    locale_t table = utf8_locale();
+    locale_t previous = table != nullptr ? uselocale(table) : nullptr;
+    for (long k = 0; k < block_size; k++) infos[k] = {width_of(block * block_size + k, previous != nullptr), 0};
+    if (previous != nullptr) uselocale(previous);
+    for (int cp437 = 128; cp437 < 256; cp437++) {
+        long unicode = static_cast<long>(cp437_to_unicode[cp437]);
+        if (unicode / block_size == block) infos[unicode % block_size] = {1, static_cast<uint8_t>(cp437)};
+    }
+    blocks[block] = infos;
+    return infos[code % block_size];
+}
+
+}  // namespace
+
+bool is_bidi_control(long code) {
+    return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+CharInfo char_info(long code) {
+    if (code < 0 || code > 0x10FFFF) return {-1, 0};
+    const CharInfo* block = blocks[code / block_size];
+    if (block == nullptr) return info_in_new_block(code);
+    return block[code % block_size];
+}

@@ -1,0 +1,230 @@
+"""Names in every script: each shown in its own characters in a UTF-8
+locale, counted in terminal columns (pyte gives a wide character two
+cells), cut at whole characters, with every separator under its frame
+junction in each layout; control, bidirectional and invalid characters as
+'?'; names as code page 437 shows them in the C locale."""
+import unicodedata
+
+import pytest
+
+from fault_util import c1_controls, foreign_control_bytes
+from harness import run_pipe, run_pty
+from listing_screen import COLOURS, EXT_FG, WIDTH, make_file, names_folder
+
+# Name as found -> its 12 columns of name and extension.
+SCRIPTS = {
+    "\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b": "\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b   ",
+    "\u043e\u0442\u0447\u0451\u0442.pdf": "\u043e\u0442\u0447\u0451\u0442    pdf",
+    "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac.doc": "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac doc",
+    "Zdj\u0119cia": "Zdj\u0119cia     ",
+    "\u0142\u00f3d\u017a.txt": "\u0142\u00f3d\u017a     txt",
+    "\u65e5\u672c\u8a9e.txt": "\u65e5\u672c\u8a9e   txt",
+    "\ud55c\uad6d\uc5b4.hwp": "\ud55c\uad6d\uc5b4   hwp",
+    "\U0001f389party.txt": "\U0001f389party  txt",
+    "cafe\u0301": "caf\u00e9        ",
+    "\u9577\u3044\u540d\u524d\u306e\u30d5\u30a1\u30a4\u30eb\u3067\u3059.txt": "\u9577\u3044\u540d~  txt",
+    "\u65e5\u672c\u8a9e\u306e\u30d5\u30a1\u30a4\u30eb\u540d\u524d": "\u65e5\u672c\u8a9e\u306e\u30d5~ ",
+    "evil\u202etxt.exe": "evil?txt exe",
+}
+BIDI = [0x061C, 0x200E, 0x200F] + list(range(0x202A, 0x202F)) + list(range(0x2066, 0x206A))
+
+
+def columns_of(text):
+    """A text's cells as pyte keeps them: a wide character in one cell and
+    an empty one after it, a combining mark joined to the cell before."""
+    cells = []
+    for ch in text:
+        if unicodedata.combining(ch) and cells:
+            cells[-1] = unicodedata.normalize("NFC", cells[-1] + ch)
+        elif unicodedata.east_asian_width(ch) in "WF":
+            cells += [ch, ""]
+        else:
+            cells.append(ch)
+    return cells
+
+
+def screen_cells(s, row):
+    return [s.cell(c, row).data for c in range(1, s.cols + 1)]
+
+
+def frame_rows(s):
+    """(top, bottom) rows of the frame lines."""
+    rows = [r for r in range(1, s.rows + 1) if s.cell(1, r).data == "\u00b7" or s.cell(2, r).data == "\u00b7"]
+    return rows[0], rows[-1]
+
+
+def name_fields(s, columns):
+    """The name field (12 cells) of every listed cell between the frames."""
+    top, bottom = frame_rows(s)
+    fields = []
+    for r in range(top + 1, bottom):
+        cells = screen_cells(s, r)
+        for k in range(columns):
+            start = k * (WIDTH[columns] + 1)
+            field = cells[start:start + 12]
+            if "".join(field).strip():
+                fields.append((r, start + 1, field))
+    return fields
+
+
+def assert_separators_under_junctions(s):
+    top, bottom = frame_rows(s)
+    junctions = [c for c in range(1, s.cols + 1) if s.cell(c, top).data == "\u252c"]
+    assert junctions
+    for r in range(top + 1, bottom):
+        separators = [c for c in range(1, s.cols + 1) if s.cell(c, r).data == "\u2502"]
+        assert separators == junctions, (r, s.text())
+    assert [c for c in range(1, s.cols + 1) if s.cell(c, bottom).data == "\u2534"] == junctions
+
+
+@pytest.fixture(scope="module")
+def scripts(tmp_path_factory):
+    return names_folder(tmp_path_factory.mktemp("scripts"), [name.encode() for name in SCRIPTS])
+
+
+def test_names_in_their_own_characters_cell_by_cell(scripts):
+    folder, env = scripts
+    s = run_pty(["/6", "/n"], cwd=folder, env=env)
+    assert s.status == 0
+    fields = name_fields(s, 6)
+    assert sorted("".join(f) for _, _, f in fields) == sorted(SCRIPTS.values())
+    by_text = {"".join(field): (row, column, field) for row, column, field in fields}
+    for name, shown in SCRIPTS.items():
+        row, column, field = by_text[shown]
+        assert field == columns_of(shown), name
+        ext = name.rpartition(".")[2].upper() if "." in name else ""
+        colour = (EXT_FG[ext], 0) if ext in EXT_FG else COLOURS["default_file"]
+        assert {s.colours(c, row)[:2] for c in range(column, column + 12)} == {colour}, name
+    assert_separators_under_junctions(s)
+    assert [ord(c) for c in bytes(s.raw).decode("utf-8") if ord(c) in BIDI] == []
+
+
+def test_names_on_a_pipe_keep_their_columns(scripts):
+    folder, env = scripts
+    status, out = run_pipe(["/6", "/n"], cwd=folder, env=env)
+    assert status == 0
+    lines = out.decode("utf-8").split("\n")
+    top = next(k for k, line in enumerate(lines) if "\u252c" in line)
+    junctions = [k for k, cell in enumerate(columns_of(lines[top])) if cell == "\u252c"]
+    body = lines[top + 1:top + 3]
+    for line in body:
+        cells = columns_of(line)
+        assert [k for k, cell in enumerate(cells) if cell == "\u2502"] == junctions, line
+    # The last cell of a row loses its trailing blanks on a pipe.
+    fields = ["".join(columns_of(line)[k * 13:k * 13 + 12]).rstrip() for line in body for k in range(6)]
+    assert sorted(f for f in fields if f) == sorted(v.rstrip() for v in SCRIPTS.values())
+
+
+LONG = [
+    "\u9577\u3044\u540d\u524d\u306e\u30d5\u30a1\u30a4\u30eb\u3067\u3059\u306d.txt",
+    "\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b_\u0438_\u0444\u0430\u0439\u043b\u044b",
+    "\ud55c\uad6d\uc5b4\ud30c\uc77c\uc774\ub984.hwp",
+    "\U0001f389\U0001f389\U0001f389\U0001f389\U0001f389\U0001f389\U0001f389.md",
+    "a\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e",
+    "Zdj\u0119cia z wakacji nad morzem.jpeg",
+    "e\u0301t\u00e9.\u65e5x",
+    "x.\u0434\u043e\u043a\u0443",
+    "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u03b1\u03c1\u03c7\u03b5\u03af\u03b1.doc",
+    "plain.txt",
+    "\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e",  # exactly 12 columns
+    "abcdefghij\u65e5",                # 12 columns with the wide character last
+    "abcdefghijk\u65e5",               # 13: cut before it
+]
+
+
+@pytest.fixture(scope="module")
+def long_names(tmp_path_factory):
+    return names_folder(tmp_path_factory.mktemp("long"), [name.encode() for name in LONG])
+
+
+@pytest.mark.parametrize("columns", [2, 3, 4, 6])
+def test_long_names_are_cut_and_every_separator_stands_under_its_junction(long_names, columns):
+    folder, env = long_names
+    s = run_pty(["/%d" % columns, "/n"], cwd=folder, env=env, cols=80, rows=30)
+    assert s.status == 0
+    assert_separators_under_junctions(s)
+    fields = {"".join(field) for _, _, field in name_fields(s, columns)}
+    for shown in ("\u9577\u3044\u540d~  txt", "\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b_\u0438~",
+                  "\ud55c\uad6d\uc5b4~  hwp", "\U0001f389\U0001f389\U0001f389~  md ", "a\u65e5\u672c\u8a9e\u65e5\u672c~",
+                  "\u00e9t\u00e9      \u65e5x", "x        \u0434\u043e\u043a", "\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e",
+                  "abcdefghij\u65e5", "abcdefghijk~"):
+        assert shown in fields, (shown, sorted(fields))
+    assert len(fields) == len(LONG)
+
+
+# Bad input: every name still in one cell of its row, nothing of it acting
+# on the terminal.
+BAD = [
+    b"\xed\xa0\x80lone", b"\xed\xbf\xbfsurrogate.txt",  # lone surrogates in UTF-8
+    "\u0378\U000e0080unassigned".encode(), "\u0301\u0302mark first".encode(), "x.\u0301y".encode(),
+    "\u65e5".encode() * 85,                       # 255 bytes of wide characters
+    "\u65e5".encode() * 80 + b".txt",
+    "a\u202eb\u2066c\u2067d\u2068e\u2069f\u200eg\u200fh\u061ci".encode(),
+    "\u2028line\u2029para".encode(), b"\xff\xfe\xc0\x80",
+]
+
+
+@pytest.mark.parametrize("columns", [2, 6])
+def test_bad_names_keep_the_rows_aligned(tmp_path, columns):
+    names, env = names_folder(tmp_path, BAD)
+    s = run_pty(["/%d" % columns], cwd=names, env=env, rows=30)
+    assert s.status == 0
+    assert_separators_under_junctions(s)
+    assert len(name_fields(s, columns)) == len(BAD)
+    assert foreign_control_bytes(s.raw) == [] and c1_controls(s.raw) == []
+    assert [c for c in bytes(s.raw).decode("utf-8") if ord(c) in BIDI or 0xD800 <= ord(c) < 0xE000] == []
+    assert "\u0378" not in bytes(s.raw).decode("utf-8")
+
+
+def test_c_locale_shows_names_in_code_page_437(scripts):
+    folder, env = scripts
+    env = dict(env, LANG="C", LC_ALL="C")
+    s = run_pty(["/6", "/n"], cwd=folder, env=env)
+    assert s.status == 0
+    assert max(bytes(s.raw)) < 128
+    fields = sorted("".join(f) for _, _, f in name_fields_ascii(s))
+    expected = sorted(shown_in_ascii(name) for name in SCRIPTS)
+    assert fields == expected
+    status, out = run_pipe(["/6", "/n"], cwd=folder, env=env)
+    assert status == 0 and max(out) < 128
+    for field in expected:
+        assert field.rstrip() in out.decode("ascii")
+
+
+def shown_in_ascii(name):
+    """The 12 columns of a name in an ASCII locale: '?' for every character
+    outside ASCII (code page 437's among them), cut as before."""
+    text = "".join(ch if 32 <= ord(ch) < 127 else "?" for ch in name)
+    stem, dot, ext = text.rpartition(".")
+    if not dot:
+        stem, ext = text, ""
+    if not ext:
+        return (stem if len(stem) <= 12 else stem[:11] + "~").ljust(12)
+    return "%-8s %-3s" % (stem if len(stem) <= 8 else stem[:7] + "~", ext[:3])
+
+
+def name_fields_ascii(s):
+    """Name fields between the ASCII frame lines ('+' junctions)."""
+    rows = [r for r in range(1, s.rows + 1) if s.line(r).startswith(". ..") or s.line(r).startswith(" . ..")]
+    top, bottom = rows[0], rows[-1]
+    out = []
+    for r in range(top + 1, bottom):
+        line = s.line(r)
+        for k in range(6):
+            field = line[k * 13:k * 13 + 12]
+            if field.strip():
+                out.append((r, k * 13 + 1, field))
+    return out
+
+
+def test_header_shows_the_path_in_its_own_characters(scripts):
+    folder, env = scripts
+    inner = folder / "\u0424\u043e\u0442\u043e \u65e5\u672c"
+    inner.mkdir(exist_ok=True)
+    make_file(inner / "a.txt")
+    s = run_pty(["\u0424\u043e\u0442\u043e \u65e5\u672c"], cwd=folder, env=env)
+    assert s.status == 0
+    row = next(r for r in range(1, s.rows + 1) if s.line(r).startswith("Path: "))
+    expected = columns_of("Path: C:\u0424\u043e\u0442\u043e \u65e5\u672c\\*.*")
+    assert screen_cells(s, row)[:len(expected)] == expected
+    assert "".join(screen_cells(s, row)[58:66]) == "Volume: "
