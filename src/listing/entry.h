@@ -1,15 +1,14 @@
-// One listed directory entry, and the singly linked chain that holds the
-// entries in display order. An entry keeps only what its order and its
-// drawing need: the texts and colours of its size, attributes, date and
-// time are made from these fields when it is drawn (listing/entry_texts.h).
+// One listed directory entry, and the orders of the entries. An entry keeps
+// only what its order and its drawing need: the texts and colours of its
+// size, attributes, date and time are made from these fields when it is
+// drawn (listing/entry_texts.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 struct Entry {
-    Entry* next;
-    const char* name;  // the found name up to its last dot, kept whole; a node holds its own copy
+    const char* name;  // the found name up to its last dot, kept whole
     int64_t size;      // as the search reports it
     uint16_t date;     // packed: 15-9 years since 1980, 8-5 month, 4-0 day
     uint16_t time;     // packed: 15-11 hour, 10-5 minute, 4-0 seconds / 2
@@ -17,13 +16,6 @@ struct Entry {
     uint8_t attributes;  // the search's attribute bits
     char ext[4];         // up to 3 characters
 };
-
-using EntryList = Entry*;
-
-// A node holding a copy of the entry and of its name (none: an empty name),
-// next none; freed by pop_head.
-Entry* new_entry_node(const Entry& entry);
-void pop_head(EntryList* list);
 
 // The order of two entries by two texts each, a to z taken as A to Z and
 // every byte as a signed 8-bit value: a1 against b1, then a2 against b2 when

@@ -1,12 +1,10 @@
-// The entry chain and its orders: node allocation, the head removal, the
-// key comparison and the sorted order of the scan's records, a radix sort
-// of small key records in an array, linear in the key bytes it reads.
+// The orders of the entries: the key comparison and the sorted order of
+// the scan's records, a radix sort of small key records in an array,
+// linear in the key bytes it reads.
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <cstring>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -261,28 +259,6 @@ class KeySort {
 };
 
 }  // namespace
-
-// The node and its name in one allocation, the name right behind the node.
-Entry* new_entry_node(const Entry& entry) {
-    const char* name = entry.name ? entry.name : "";
-    size_t length = std::strlen(name);
-    void* memory = ::operator new(sizeof(Entry) + length + 1);
-    Entry* node = new (memory) Entry(entry);
-    char* copy = reinterpret_cast<char*>(node + 1);
-    std::memcpy(copy, name, length + 1);
-    node->name = copy;
-    node->name_length = static_cast<uint16_t>(length);
-    node->next = nullptr;
-    // The copy fills every field; cppcheck does not follow the copy constructor.
-    // cppcheck-suppress uninitStructMember
-    return node;
-}
-
-void pop_head(EntryList* list) {
-    Entry* node = *list;
-    *list = node->next;
-    ::operator delete(node);
-}
 
 int compare_two_keys(const char* a1, const char* b1, const char* a2, const char* b2, int which) {
     if (which != sort_by_name) {

@@ -21,9 +21,10 @@ size_t fill_entry(const FindRecord& record, Entry* entry);
 uint64_t allocated_size(int64_t size, int32_t sector);
 
 // The scan in its three steps, for callers that supply the matches:
-// begin_scan sets entry_count to 0, add_match counts one match in both
-// totals and keeps it when it has a name part, end_scan appends the kept
-// matches' entries to main_list in the order of sort_method.
+// begin_scan sets entry_count to 0 and forgets the entries of an earlier
+// scan, add_match counts one match in both totals and keeps it when it has
+// a name part, end_scan sets listed_entries to the kept matches' entries in
+// the order of sort_method.
 void begin_scan();
 void add_match(const FindRecord& record);
 void end_scan();

@@ -32,19 +32,17 @@ Entry make(const std::string& name, const char* ext, int64_t size, int tag) {
     return e;
 }
 
-std::vector<std::string> tags(EntryList list) {
+std::vector<std::string> tags(ReferenceList list) {
     std::vector<std::string> out;
-    for (Entry* node = list; node; node = node->next) out.push_back(std::to_string(node->date << 16 | node->time));
+    for (ReferenceNode* node = list; node; node = node->next) {
+        out.push_back(std::to_string(node->entry.date << 16 | node->entry.time));
+    }
     return out;
-}
-
-void free_chain(EntryList* list) {
-    while (*list) pop_head(list);
 }
 
 std::vector<std::string> by_insertion(const std::vector<Entry>& entries, int method) {
     config.sort_method = method;
-    EntryList list = nullptr;
+    ReferenceList list = nullptr;
     for (const Entry& e : entries) insert_sorted(&list, e);
     std::vector<std::string> out = tags(list);
     free_chain(&list);
@@ -129,7 +127,8 @@ TEST(Order, InsertionPlacesByMethod) {
 
 TEST(Order, InsertAfterNoneStoresNothing) {
     insert_after(nullptr, make("x", "", 0, 1));
-    EntryList list = new_entry_node(make("a", "", 0, 1));
+    ReferenceList list = nullptr;
+    insert_sorted(&list, make("a", "", 0, 1));
     insert_after(list, make("b", "", 0, 2));
     insert_after(list, make("c", "", 0, 3));
     EXPECT_EQ(tags(list), (std::vector<std::string>{"1", "3", "2"}));

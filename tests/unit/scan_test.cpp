@@ -46,8 +46,7 @@ void test_colours() {
 bool same(ColourPair a, ColourPair b) { return a.foreground == b.foreground && a.background == b.background; }
 
 void reset_scan() {
-    while (main_list) pop_head(&main_list);
-    entry_count = 0;
+    begin_scan();
     total_bytes = 0;
     allocated_bytes = 0;
 }
@@ -157,7 +156,7 @@ TEST(Scan, MatchesCountedListedAndSorted) {
     end_scan();
     EXPECT_EQ(entry_count, 3);
     std::vector<std::string> names;
-    for (Entry* node = main_list; node; node = node->next) names.push_back(node->name);
+    for (const Entry* entry : listed_entries) names.push_back(entry->name);
     EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "mid", "zeta"}));
     EXPECT_EQ(total_bytes, 1126.0f);  // .profile included
     EXPECT_EQ(allocated_bytes, 1024.0f + 512 + 512 + 512);
@@ -190,12 +189,10 @@ TEST(Scan, DirectoryOnDisk) {
     file_spec = c_pattern(dir.path) + "\\*.*";
     scan_directory();
     EXPECT_EQ(entry_count, 2);
-    ASSERT_NE(main_list, nullptr);
-    EXPECT_STREQ(main_list->name, "a_dir");
-    EXPECT_EQ(main_list->attributes & ATTR_DIRECTORY, ATTR_DIRECTORY);
-    ASSERT_NE(main_list->next, nullptr);
-    EXPECT_STREQ(main_list->next->name, "b");
-    EXPECT_EQ(main_list->next->next, nullptr);
+    ASSERT_EQ(listed_entries.size(), 2u);
+    EXPECT_STREQ(listed_entries[0]->name, "a_dir");
+    EXPECT_EQ(listed_entries[0]->attributes & ATTR_DIRECTORY, ATTR_DIRECTORY);
+    EXPECT_STREQ(listed_entries[1]->name, "b");
     EXPECT_EQ(total_bytes, 105.0f);  // .profile counted, not listed
     EXPECT_EQ(allocated_bytes, 1024.0f);
     reset_scan();
@@ -203,7 +200,7 @@ TEST(Scan, DirectoryOnDisk) {
     file_spec = c_pattern(dir.path) + "\\missing\\*.*";
     scan_directory();
     EXPECT_EQ(entry_count, 0);
-    EXPECT_EQ(main_list, nullptr);
+    EXPECT_TRUE(listed_entries.empty());
     EXPECT_EQ(total_bytes, 0.0f);
 }
 
@@ -221,7 +218,7 @@ TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {
     }
     for (int method : {0, 1, 2, 3, 9}) {
         config.sort_method = method;
-        EntryList expected = nullptr;
+        ReferenceList expected = nullptr;
         for (const FindRecord& r : found) {
             Entry e{};
             char name[256];
@@ -232,13 +229,16 @@ TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {
         begin_scan();
         for (const FindRecord& r : found) add_match(r);
         end_scan();
-        for (Entry *a = main_list, *b = expected; a || b; a = a->next, b = b->next) {
-            ASSERT_TRUE(a && b) << "method " << method;
-            ASSERT_STREQ(a->name, b->name);
-            ASSERT_STREQ(a->ext, b->ext);
-            ASSERT_EQ(a->date, b->date) << "method " << method;
+        size_t k = 0;
+        for (ReferenceNode* b = expected; b; b = b->next, k++) {
+            ASSERT_LT(k, listed_entries.size()) << "method " << method;
+            const Entry* a = listed_entries[k];
+            ASSERT_STREQ(a->name, b->entry.name);
+            ASSERT_STREQ(a->ext, b->entry.ext);
+            ASSERT_EQ(a->date, b->entry.date) << "method " << method;
         }
-        while (expected) pop_head(&expected);
+        EXPECT_EQ(k, listed_entries.size()) << "method " << method;
+        free_chain(&expected);
         reset_scan();
     }
 }
