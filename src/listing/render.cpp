@@ -186,15 +186,23 @@ void render_columns(int columns) {
         int32_t position = column.begin + i / columns;
         // The entries are drawn row by row, each from its own column, so
         // they are fetched ahead: the records of a row further on, and the
-        // names of a nearer one, whose records came in by then. (In a
-        // function of its own the compiler takes the fetches for no work
-        // and drops the call.)
+        // names of a nearer one, whose records came in by then; both ends of
+        // each, which may lie in two cache lines. (In a function of its own
+        // the compiler takes the fetches for no work and drops the call.)
         if (i % columns == 0) {
             for (int k = 0; k < columns; k++) {
                 int32_t far = column_ranges[k].begin + i / columns + 2 * rows_ahead;
                 int32_t near = column_ranges[k].begin + i / columns + rows_ahead;
-                if (far < column_ranges[k].end) __builtin_prefetch(listed_entries[far]);
-                if (near < column_ranges[k].end) __builtin_prefetch(listed_entries[near]->name);
+                if (far < column_ranges[k].end) {
+                    const Entry* entry = listed_entries[far];
+                    __builtin_prefetch(entry);
+                    __builtin_prefetch(reinterpret_cast<const char*>(entry + 1) - 1);
+                }
+                if (near < column_ranges[k].end) {
+                    const Entry* entry = listed_entries[near];
+                    __builtin_prefetch(entry->name);
+                    __builtin_prefetch(entry->name + entry->name_length);
+                }
             }
         }
         i++;
