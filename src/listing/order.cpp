@@ -117,13 +117,21 @@ class KeySort {
           main_(keys.data()),
           other_(keys.size()) {}
 
+    // Sorts the records of count items, those of text keys found last
+    // first, sizes in the order found.
     void run(uint32_t count) {
-        if (texts_) {
-            ranges_.push_back({0, count, {0, 0}, false, false, 0, 0});
-        } else {
-            auto [least, greatest] = bounds(main_, 0, count);
-            ranges_.push_back({0, count, {0, 0}, true, false, least, greatest});
+        uint64_t least = ~uint64_t{0};
+        uint64_t greatest = 0;
+        for (uint32_t k = 0; k < count; k++) {
+            uint32_t index = texts_ ? count - 1 - k : k;
+            const SortItem& item = items_[index];
+            uint64_t word = texts_ ? key_word(first_text(item), second_text(item), {0, 0})
+                                   : static_cast<uint64_t>(item.size) ^ (uint64_t{1} << 63);
+            main_[k] = {word, index};
+            least = std::min(least, word);
+            greatest = std::max(greatest, word);
         }
+        ranges_.push_back({0, count, {0, 0}, true, false, least, greatest});
         while (!ranges_.empty()) {
             Range range = ranges_.back();
             ranges_.pop_back();
@@ -143,18 +151,9 @@ class KeySort {
     const char* first_text(const SortItem& item) const { return by_name_ ? item.name : item.ext; }
     const char* second_text(const SortItem& item) const { return by_name_ ? item.ext : item.name; }
 
-    static std::pair<uint64_t, uint64_t> bounds(const SortKey* keys, uint32_t begin, uint32_t end) {
-        uint64_t least = keys[begin].word;
-        uint64_t greatest = least;
-        for (uint32_t k = begin + 1; k < end; k++) {
-            least = std::min(least, keys[k].word);
-            greatest = std::max(greatest, keys[k].word);
-        }
-        return {least, greatest};
-    }
-
-    // The records are read in sorted order, so fetch them early: an item
-    // far ahead, and the text of a nearer one, whose item came in by then.
+    // Past the first eight key bytes the records are read in sorted order,
+    // so they are fetched early: an item far ahead, and the text of a
+    // nearer one, whose item came in by then.
     void load_words(Range* range) {
         constexpr uint32_t ahead = 8;
         const Place at = range->at;
@@ -279,11 +278,6 @@ std::vector<uint32_t> sorted_order(const SortItem* items, size_t count, int meth
     // insertion that puts a new entry in front of its equals): a stable
     // sort of the reversed order. Equal sizes keep the order found.
     std::vector<SortKey> keys(count);
-    for (size_t k = 0; k < count; k++) {
-        uint32_t index = static_cast<uint32_t>(method == sort_by_size ? k : count - 1 - k);
-        uint64_t size_key = static_cast<uint64_t>(items[index].size) ^ (uint64_t{1} << 63);
-        keys[k] = {method == sort_by_size ? size_key : 0, index};
-    }
     KeySort(items, method, keys).run(static_cast<uint32_t>(count));
     for (size_t k = 0; k < count; k++) order[k] = keys[k].index;
     return order;
