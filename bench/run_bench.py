@@ -25,11 +25,13 @@ same repetitions. --issue runs only the rows of the sort's targets: the
 floors, qlst and the baseline at 10, 100,000 and 1,000,000 entries in
 every shape (long at 100,000 only), pinned to two CPUs at 100,000, and
 `ls -C --color=always -w 80` at 10; it prints the targets against both.
+After the tables, bench/sort.cpp times the sort alone in the process, for
+each build, on a million items of each shape.
 
 The scratch directories are made once and kept (a marker beside each tells
 that it is complete); remove the scratch folder to make them anew. The
-tools run interleaved, one after the other within each repetition, after
-one warm-up run each; directories of up to 1,000 entries get twenty times
+tools run interleaved, one after the other within each repetition in an
+order shuffled anew for each, after one warm-up run each; directories of up to 1,000 entries get twenty times
 the repetitions. Wall time is from the spawn to the exit of the tool,
 spawned directly; the peak memory is the maximum resident set size that
 `/usr/bin/time` reports for the warm-up run (the figure is the tool's own,
@@ -192,6 +194,38 @@ def build(build_dir):
                     os.path.join(ROOT, "bench", "threshold.cpp"), os.path.join(build_dir, "libqlst_core.a")],
                    check=True)
     return qlst, floor, threshold
+
+
+def build_sort_tool(source, build_dir):
+    """bench/sort.cpp against the library of a build of source."""
+    tool = os.path.join(build_dir, "bench_sort")
+    subprocess.run(["g++", "-O2", "-std=c++20", "-I", os.path.join(source, "src"), "-o", tool,
+                    os.path.join(ROOT, "bench", "sort.cpp"), os.path.join(build_dir, "libqlst_core.a")], check=True)
+    return tool
+
+
+def sort_table(sort_tools, rounds=3, reps=5):
+    """The sort alone, in the process, for each build: the medians of the
+    rounds, the tools run by turns."""
+    names = {1: "by name", 2: "by extension", 3: "by size"}
+    figures = {}
+    for _ in range(rounds):
+        for build, tool in sort_tools:
+            out = subprocess.run([tool, str(reps)], check=True, capture_output=True, text=True).stdout
+            for line in out.strip().split("\n"):
+                shape, count, method, ms = line.split("\t")
+                figures.setdefault((shape, int(count), int(method), build), []).append(float(ms))
+    builds = [build for build, _ in sort_tools]
+    print("| names | items | order | " + " | ".join("%s (ms)" % b for b in builds) +
+          (" | %s vs %s |" % (builds[0], builds[1]) if len(builds) > 1 else " |"))
+    print("|---|---:|---|" + "---:|" * (len(builds) + (1 if len(builds) > 1 else 0)))
+    rows = sorted({k[:3] for k in figures}, key=lambda k: (SHAPES.index(k[0]), (2, 1, 3).index(k[2])))
+    for shape, count, method in rows:
+        medians = [statistics.median(figures[(shape, count, method, b)]) for b in builds]
+        cells = ["%.1f" % m for m in medians]
+        if len(builds) > 1:
+            cells.append("%.2fx" % (medians[0] / medians[1]))
+        print("| %s | %d | %s | %s |" % (shape, count, names[method], " | ".join(cells)))
 
 
 def build_baseline(revision, scratch):
@@ -386,6 +420,9 @@ def measure(sizes, shapes, table, reps, env, scratch):
                 sys.exit("%s failed with %d on %s (%s)" % (tool, rc, directory, mode))
             results[(count, shape, mode, tool)] = {"wall": [], "rss": rss, "out": out}
         for rep in range(reps * 20 if count <= 1000 else reps):
+            # In a new order each time, so that no tool always follows the
+            # same one (the 8-thread floor, say).
+            random.Random(rep).shuffle(runs)
             for mode, tool, argv in runs:
                 runner = run_first_screen if tool.endswith(FIRST_SCREEN) else runners[mode]
                 elapsed, out, rc = runner(argv, tool_env(env, argv), scratch)
@@ -582,6 +619,10 @@ def main():
     qlst, floor, threshold_tool = build(args.build)
     os.makedirs(args.scratch, exist_ok=True)
     baseline = build_baseline(args.baseline, args.scratch) if args.baseline else None
+    sort_tools = [("qlst", build_sort_tool(ROOT, args.build))]
+    if baseline:
+        source = os.path.join(args.scratch, "baseline-%s" % baseline[0])
+        sort_tools.append(("qlst@" + baseline[0], build_sort_tool(source, source + "-build")))
     make_directories(args.scratch, sizes, shapes)
 
     env = dict(os.environ)
@@ -611,6 +652,8 @@ def main():
     print_table(sizes, shapes, table, results)
     print()
     print_targets(results, builds)
+    print()
+    sort_table(sort_tools)
     if not args.issue:
         print()
         threshold_table(threshold_tool, args.scratch, args.threshold_reps)
