@@ -31,8 +31,8 @@ each build, on a million items of each shape.
 The scratch directories are made once and kept (a marker beside each tells
 that it is complete); remove the scratch folder to make them anew. The
 tools run interleaved, one after the other within each repetition in an
-order shuffled anew for each, after one warm-up run each; directories of up to 1,000 entries get twenty times
-the repetitions. Wall time is from the spawn to the exit of the tool,
+order shuffled anew for each, after one warm-up run each; directories of
+up to 1,000 entries get twenty times the repetitions. Wall time is from the spawn to the exit of the tool,
 spawned directly; the peak memory is the maximum resident set size that
 `/usr/bin/time` reports for the warm-up run (the figure is the tool's own,
 not that of the forked interpreter). Medians and ratios are printed as
