@@ -88,18 +88,27 @@ def install_missing():
                        stdout=subprocess.DEVNULL)
 
 
-def make_directory(path, count, seed):
-    """count entries: mixed name lengths and extensions, some hidden, about
-    5% subdirectories, about 20% files with a size (sparse, by truncate)."""
+def make_directory(path, count, fill):
+    """A directory of count entries that fill(path, count) makes, once: a
+    marker beside it tells that it is complete."""
     marker = path + ".done"
     if os.path.exists(marker):
         return
     if os.path.exists(path):
         shutil.rmtree(path)
     os.makedirs(path)
+    start = time.monotonic()
+    fill(path, count)
+    with open(marker, "w") as f:
+        f.write("%d\n" % count)
+    log("made %s (%d entries) in %.1f s" % (path, count, time.monotonic() - start))
+
+
+def fill_random(path, count, seed):
+    """Random names: mixed name lengths and extensions, some hidden, about
+    5% subdirectories, about 20% files with a size (sparse, by truncate)."""
     rng = random.Random(seed)
     letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-"
-    start = time.monotonic()
     made = 0
     while made < count:
         length = rng.choice([1, 2, 3, 5, 8, 8, 8, 9, 12, 16, 24])
@@ -119,21 +128,11 @@ def make_directory(path, count, seed):
                                              rng.randrange(1, 1 << 34)]))
             os.close(fd)
         made += 1
-    with open(marker, "w") as f:
-        f.write("%d\n" % count)
-    log("made %s (%d entries) in %.1f s" % (path, count, time.monotonic() - start))
 
 
-def make_shape_directory(path, count, shape):
-    """count entries of a shape other than random: every 50th a directory
-    (scale), every 10th file with a size."""
-    marker = path + ".done"
-    if os.path.exists(marker):
-        return
-    if os.path.exists(path):
-        shutil.rmtree(path)
-    os.makedirs(path)
-    start = time.monotonic()
+def fill_shape(path, count, shape):
+    """Names of a shape other than random: every 50th a directory (scale),
+    every 10th file with a size."""
     exts = ["txt", "cpp", "exe", "h", "md", "", "json", "o"]
     for k in range(count):
         if shape == "scale":
@@ -151,9 +150,6 @@ def make_shape_directory(path, count, shape):
         if k % 10 == 0:
             os.ftruncate(fd, k)
         os.close(fd)
-    with open(marker, "w") as f:
-        f.write("%d\n" % count)
-    log("made %s (%d entries) in %.1f s" % (path, count, time.monotonic() - start))
 
 
 def directory_of(scratch, count, shape):
@@ -162,11 +158,10 @@ def directory_of(scratch, count, shape):
 
 def make_directories(scratch, sizes, shapes):
     for count, shape in rows_of(sizes, shapes):
-        path = directory_of(scratch, count, shape)
         if shape == "random":
-            make_directory(path, count, count)
+            make_directory(directory_of(scratch, count, shape), count, lambda p, n: fill_random(p, n, n))
         else:
-            make_shape_directory(path, count, shape)
+            make_directory(directory_of(scratch, count, shape), count, lambda p, n, s=shape: fill_shape(p, n, s))
 
 
 def rows_of(sizes, shapes):
@@ -286,9 +281,10 @@ def run_pipe(argv, env, cwd, limit=None):
     return elapsed, out, None if stopped else os.waitstatus_to_exitcode(status)
 
 
-def run_pty(argv, env, cwd, limit=None):
-    """The same into a pseudo-terminal of 80 by 25 that is the tool's
-    controlling terminal."""
+def spawn_in_pty(argv, env, cwd):
+    """The tool started in a pseudo-terminal of 80 by 25 that is its
+    controlling terminal: the terminal's master side, the child and the
+    time of the spawn."""
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
 
@@ -300,6 +296,13 @@ def run_pty(argv, env, cwd, limit=None):
     child = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, env=env, cwd=cwd,
                              preexec_fn=controlling_terminal)
     os.close(slave)
+    return master, child, start
+
+
+def run_pty(argv, env, cwd, limit=None):
+    """The same into a pseudo-terminal of 80 by 25 that is the tool's
+    controlling terminal."""
+    master, child, start = spawn_in_pty(argv, env, cwd)
     out, stopped = drain(master, child, limit)
     _, status, _ = os.wait4(child.pid, 0)
     elapsed = time.perf_counter() - start
@@ -312,17 +315,7 @@ def run_first_screen(argv, env, cwd, limit=None):
     into a pseudo-terminal of 80 by 25 (its controlling terminal), its
     output bytes so far, and 0; the tool is then killed. None for the time
     when it ended or was stopped before that."""
-    master, slave = os.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-
-    def controlling_terminal():
-        os.setsid()
-        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-    start = time.perf_counter()
-    child = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, env=env, cwd=cwd,
-                             preexec_fn=controlling_terminal)
-    os.close(slave)
+    master, child, start = spawn_in_pty(argv, env, cwd)
     seen = b""
     total = 0
     elapsed = None
@@ -558,7 +551,7 @@ def threshold_table(threshold_tool, scratch, reps):
     directories = []
     for count in THRESHOLD_SIZES:
         path = os.path.join(scratch, "t%d" % count)
-        make_directory(path, count, count)
+        make_directory(path, count, lambda p, n: fill_random(p, n, n))
         directories.append(path)
     out = subprocess.run([threshold_tool, str(reps)] + directories, check=True, capture_output=True, text=True)
     lines = out.stdout.strip().split("\n")
