@@ -1,5 +1,6 @@
 // Key comparison, the insertion order of each sort method, and the sorted
-// order checked against the insertion on generated data.
+// order checked against the insertion on generated data and against the
+// comparison on keys that defeat a radix sort's buckets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
