@@ -220,12 +220,11 @@ class KeySort {
         std::fill(least + low, least + high + 1, ~uint64_t{0});
         std::fill(greatest + low, greatest + high + 1, 0);
         for (uint32_t k = begin; k < end; k++) starts[(from[k].word >> shift) & 0xFF]++;
-        uint32_t bucket_begin[256];
         uint32_t offset = begin;
         for (uint32_t digit = low; digit <= high; digit++) {
-            bucket_begin[digit] = offset;
-            offset += starts[digit];
-            starts[digit] = bucket_begin[digit];
+            uint32_t n = starts[digit];
+            starts[digit] = offset;
+            offset += n;
         }
         bool to_scratch = !range.in_scratch;
         SortKey* to = to_scratch ? other_.data() : main_;
@@ -236,14 +235,16 @@ class KeySort {
             least[digit] = std::min(least[digit], word);
             greatest[digit] = std::max(greatest[digit], word);
         }
+        // Each bucket now ends where the next begins.
+        uint32_t first = begin;
         for (uint32_t digit = low; digit <= high; digit++) {
-            uint32_t first = bucket_begin[digit];
             uint32_t last = starts[digit];
             if (last - first > 1) {
                 ranges_.push_back({first, last, range.at, true, to_scratch, least[digit], greatest[digit]});
             } else if (last - first == 1 && to_scratch) {
                 main_[first] = to[first];
             }
+            first = last;
         }
     }
 
