@@ -5,16 +5,34 @@ and stat every entry, on one thread and spread over T threads), `ls -C`,
 when missing), on directories of 10 to 1,000,000 entries, with output to a
 pipe and into a pseudo-terminal of 80 by 25.
 
-Usage: /usr/bin/python3 bench/run_bench.py [--scratch DIR] [--reps N]
+Usage: /usr/bin/python3 bench/run_bench.py [--issue] [--baseline REV]
+                                           [--scratch DIR] [--reps N]
                                            [--sizes 10,100,...,1000000]
+                                           [--shapes random,scale,prefix,long]
                                            [--build DIR] [--picture FILE]
                                            [--threshold-reps N]
 
+The directories hold names of one of these shapes: random (mixed lengths
+and extensions), scale (bench/scale_1m.sh's f0000000.txt and on, eight
+extensions: names that share their first characters), prefix
+(IMG_2026_0000000.jpg and on: one extension, fourteen shared characters)
+and long (255 bytes, all but the last ten shared). qlst runs in its
+default order (by extension), with /s (no sort) and /n (by name); in a
+pseudo-terminal it also runs with the pause on, timed to its first
+"<MORE>" (the first screen). --baseline REV builds that revision of the
+project beside the current one and times its qlst the same way, in the
+same repetitions. --issue runs only the rows of the sort's targets: the
+floors, qlst and the baseline at 10, 100,000 and 1,000,000 entries in
+every shape (long at 100,000 only), pinned to two CPUs at 100,000, and
+`ls -C --color=always -w 80` at 10; it prints the targets against both.
+After the tables, bench/sort.cpp times the sort alone in the process, for
+each build, on a million items of each shape.
+
 The scratch directories are made once and kept (a marker beside each tells
 that it is complete); remove the scratch folder to make them anew. The
-tools run interleaved, one after the other within each repetition, after
-one warm-up run each; directories of up to 1,000 entries get twenty times
-the repetitions. Wall time is from the spawn to the exit of the tool,
+tools run interleaved, one after the other within each repetition in an
+order shuffled anew for each, after one warm-up run each; directories of
+up to 1,000 entries get twenty times the repetitions. Wall time is from the spawn to the exit of the tool,
 spawned directly; the peak memory is the maximum resident set size that
 `/usr/bin/time` reports for the warm-up run (the figure is the tool's own,
 not that of the forked interpreter). Medians and ratios are printed as
@@ -45,9 +63,13 @@ EXTENSIONS = ["txt", "c", "cpp", "h", "exe", "html", "o", "gz", "md", "", "", "j
 PACKAGES = {"/usr/bin/time": "time", "/usr/bin/lsd": "lsd", "/usr/bin/exa": "exa"}
 THRESHOLD_SIZES = [64, 128, 256, 384, 512, 768, 1024, 2048, 4096]
 TIME = "/usr/bin/time"
-FLOOR = "floor"  # the one-thread floor, the base of the ratios on a pipe
+FLOOR = "floor"  # the one-thread floor
+FLOOR_8 = "floor T=8"  # the 8-thread floor, the base of the ratios on a pipe
 LS_COLOUR = "ls -C --color=always -w 80"  # the base of the ratios in a terminal
+FIRST_SCREEN = " first screen"  # a qlst row timed to its first "<MORE>", pause on
+PINNED = ["taskset", "-c", "0,1"]
 SLOW = 60  # seconds: a warm-up run stopped then is not repeated, nor run on more entries
+SHAPES = ("random", "scale", "prefix", "long")
 
 
 def log(text):
@@ -66,18 +88,27 @@ def install_missing():
                        stdout=subprocess.DEVNULL)
 
 
-def make_directory(path, count, seed):
-    """count entries: mixed name lengths and extensions, some hidden, about
-    5% subdirectories, about 20% files with a size (sparse, by truncate)."""
+def make_directory(path, count, fill):
+    """A directory of count entries that fill(path, count) makes, once: a
+    marker beside it tells that it is complete."""
     marker = path + ".done"
     if os.path.exists(marker):
         return
     if os.path.exists(path):
         shutil.rmtree(path)
     os.makedirs(path)
+    start = time.monotonic()
+    fill(path, count)
+    with open(marker, "w") as f:
+        f.write("%d\n" % count)
+    log("made %s (%d entries) in %.1f s" % (path, count, time.monotonic() - start))
+
+
+def fill_random(path, count, seed):
+    """Random names: mixed name lengths and extensions, some hidden, about
+    5% subdirectories, about 20% files with a size (sparse, by truncate)."""
     rng = random.Random(seed)
     letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-"
-    start = time.monotonic()
     made = 0
     while made < count:
         length = rng.choice([1, 2, 3, 5, 8, 8, 8, 9, 12, 16, 24])
@@ -97,16 +128,60 @@ def make_directory(path, count, seed):
                                              rng.randrange(1, 1 << 34)]))
             os.close(fd)
         made += 1
-    with open(marker, "w") as f:
-        f.write("%d\n" % count)
-    log("made %s (%d entries) in %.1f s" % (path, count, time.monotonic() - start))
+
+
+def fill_shape(path, count, shape):
+    """Names of a shape other than random: every 50th a directory (scale),
+    every 10th file with a size."""
+    exts = ["txt", "cpp", "exe", "h", "md", "", "json", "o"]
+    for k in range(count):
+        if shape == "scale":
+            ext = exts[k % len(exts)]
+            name = "f%07d" % k + ("." + ext if ext else "")
+        elif shape == "prefix":
+            name = "IMG_2026_%07d.jpg" % k
+        else:
+            name = "x" * 243 + "%07d.dat" % k
+        full = os.path.join(path, name)
+        if shape == "scale" and k % 50 == 0:
+            os.mkdir(full)
+            continue
+        fd = os.open(full, os.O_CREAT | os.O_WRONLY | os.O_EXCL, 0o644)
+        if k % 10 == 0:
+            os.ftruncate(fd, k)
+        os.close(fd)
+
+
+def directory_of(scratch, count, shape):
+    return os.path.join(scratch, "d%d" % count if shape == "random" else "%s%d" % (shape, count))
+
+
+def make_directories(scratch, sizes, shapes):
+    for count, shape in rows_of(sizes, shapes):
+        if shape == "random":
+            make_directory(directory_of(scratch, count, shape), count, lambda p, n: fill_random(p, n, n))
+        else:
+            make_directory(directory_of(scratch, count, shape), count, lambda p, n, s=shape: fill_shape(p, n, s))
+
+
+def rows_of(sizes, shapes):
+    """(count, shape) of each directory: the shapes other than random from
+    100,000 entries on, long only at 100,000."""
+    return [(c, s) for c in sizes for s in shapes
+            if s == "random" or (c >= 100000 and (s != "long" or c == 100000))]
+
+
+def cmake_build(source, build_dir):
+    subprocess.run(["cmake", "-S", source, "-B", build_dir, "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+                    "-DBUILD_TESTING=OFF", "-DQLST_TESTS=OFF", "--no-warn-unused-cli"], check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build_dir, "-j", "8", "--target", "qlst", "default_cfg"], check=True,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join(build_dir, "qlst")
 
 
 def build(build_dir):
-    subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
-                    "-DBUILD_TESTING=OFF"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build_dir, "-j", "8", "--target", "qlst", "default_cfg"], check=True,
-                   stdout=subprocess.DEVNULL)
+    qlst = cmake_build(ROOT, build_dir)
     floor = os.path.join(build_dir, "bench_floor")
     subprocess.run(["g++", "-O2", "-std=c++20", "-pthread", "-o", floor, os.path.join(ROOT, "bench", "floor.cpp")],
                    check=True)
@@ -114,7 +189,54 @@ def build(build_dir):
     subprocess.run(["g++", "-O2", "-std=c++20", "-pthread", "-I", os.path.join(ROOT, "src"), "-o", threshold,
                     os.path.join(ROOT, "bench", "threshold.cpp"), os.path.join(build_dir, "libqlst_core.a")],
                    check=True)
-    return os.path.join(build_dir, "qlst"), floor, threshold
+    return qlst, floor, threshold
+
+
+def build_sort_tool(source, build_dir):
+    """bench/sort.cpp against the library of a build of source."""
+    tool = os.path.join(build_dir, "bench_sort")
+    subprocess.run(["g++", "-O2", "-std=c++20", "-I", os.path.join(source, "src"), "-o", tool,
+                    os.path.join(ROOT, "bench", "sort.cpp"), os.path.join(build_dir, "libqlst_core.a")], check=True)
+    return tool
+
+
+def sort_table(sort_tools, rounds=3, reps=5):
+    """The sort alone, in the process, for each build: the medians of the
+    rounds, the tools run by turns."""
+    names = {1: "by name", 2: "by extension", 3: "by size"}
+    figures = {}
+    for _ in range(rounds):
+        for build, tool in sort_tools:
+            out = subprocess.run([tool, str(reps)], check=True, capture_output=True, text=True).stdout
+            for line in out.strip().split("\n"):
+                shape, count, method, ms = line.split("\t")
+                figures.setdefault((shape, int(count), int(method), build), []).append(float(ms))
+    builds = [build for build, _ in sort_tools]
+    print("| names | items | order | " + " | ".join("%s (ms)" % b for b in builds) +
+          (" | %s vs %s |" % (builds[0], builds[1]) if len(builds) > 1 else " |"))
+    print("|---|---:|---|" + "---:|" * (len(builds) + (1 if len(builds) > 1 else 0)))
+    rows = sorted({k[:3] for k in figures}, key=lambda k: (SHAPES.index(k[0]), (2, 1, 3).index(k[2])))
+    for shape, count, method in rows:
+        medians = [statistics.median(figures[(shape, count, method, b)]) for b in builds]
+        cells = ["%.1f" % m for m in medians]
+        if len(builds) > 1:
+            cells.append("%.2fx" % (medians[0] / medians[1]))
+        print("| %s | %d | %s | %s |" % (shape, count, names[method], " | ".join(cells)))
+
+
+def build_baseline(revision, scratch):
+    """qlst of another revision of the project, from its files as git has
+    them, built in the scratch folder."""
+    commit = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", revision], check=True, capture_output=True,
+                            text=True).stdout.strip()
+    source = os.path.join(scratch, "baseline-%s" % commit)
+    if not os.path.exists(os.path.join(source, "CMakeLists.txt")):
+        os.makedirs(source, exist_ok=True)
+        archive = subprocess.Popen(["git", "-C", ROOT, "archive", commit], stdout=subprocess.PIPE)
+        subprocess.run(["tar", "-x", "-C", source], stdin=archive.stdout, check=True)
+        if archive.wait() != 0:
+            sys.exit("git archive %s failed" % commit)
+    return commit, cmake_build(source, source + "-build")
 
 
 def drain(fd, child, limit):
@@ -160,9 +282,10 @@ def run_pipe(argv, env, cwd, limit=None):
     return elapsed, out, None if stopped else os.waitstatus_to_exitcode(status)
 
 
-def run_pty(argv, env, cwd, limit=None):
-    """The same into a pseudo-terminal of 80 by 25 that is the tool's
-    controlling terminal."""
+def spawn_in_pty(argv, env, cwd):
+    """The tool started in a pseudo-terminal of 80 by 25 that is its
+    controlling terminal: the terminal's master side, the child and the
+    time of the spawn."""
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
 
@@ -174,6 +297,13 @@ def run_pty(argv, env, cwd, limit=None):
     child = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, env=env, cwd=cwd,
                              preexec_fn=controlling_terminal)
     os.close(slave)
+    return master, child, start
+
+
+def run_pty(argv, env, cwd, limit=None):
+    """The same into a pseudo-terminal of 80 by 25 that is the tool's
+    controlling terminal."""
+    master, child, start = spawn_in_pty(argv, env, cwd)
     out, stopped = drain(master, child, limit)
     _, status, _ = os.wait4(child.pid, 0)
     elapsed = time.perf_counter() - start
@@ -181,37 +311,100 @@ def run_pty(argv, env, cwd, limit=None):
     return elapsed, out, None if stopped else os.waitstatus_to_exitcode(status)
 
 
-def tools(qlst, floor):
-    """name -> (argv of a directory, the outputs it runs to)."""
+def run_first_screen(argv, env, cwd, limit=None):
+    """The time from the spawn to the first "<MORE>" that the tool writes
+    into a pseudo-terminal of 80 by 25 (its controlling terminal), its
+    output bytes so far, and 0; the tool is then killed. None for the time
+    when it ended or was stopped before that."""
+    master, child, start = spawn_in_pty(argv, env, cwd)
+    seen = b""
+    total = 0
+    elapsed = None
+    deadline = None if limit is None else start + limit
+    while elapsed is None:
+        wait = None if deadline is None else max(0.0, deadline - time.perf_counter())
+        if not select.select([master], [], [], wait)[0]:
+            break
+        try:
+            chunk = os.read(master, 1 << 16)
+        except OSError:
+            break
+        if not chunk:
+            break
+        total += len(chunk)
+        seen = seen[-8:] + chunk
+        if b"<MORE>" in seen:
+            elapsed = time.perf_counter() - start
+    os.killpg(child.pid, signal.SIGKILL)
+    os.wait4(child.pid, 0)
+    os.close(master)
+    return elapsed, total, None if elapsed is None else 0
+
+
+def tools(qlst, floor, baseline=None, issue=False):
+    """name -> (argv of a directory, the outputs it runs to, the rows it
+    runs on: a test of (count, shape)). baseline: (commit, its qlst)."""
     both = ("pipe", "pty")
-    table = {FLOOR: (lambda d: [floor, d, "1"], ("pipe",))}
+    every = lambda count, shape: True  # noqa: E731
+    random_only = lambda count, shape: shape == "random"  # noqa: E731
+    pinned_rows = (lambda count, shape: count == 100000 and shape == "random") if issue else random_only
+    table = {FLOOR: (lambda d: [floor, d, "1"], ("pipe",), every)}
     for threads in (2, 4, 8):
-        table["floor T=%d" % threads] = ((lambda t: lambda d: [floor, d, str(t)])(threads), ("pipe",))
-    table["ls -C"] = (lambda d: ["ls", "-C", d], both)
-    table[LS_COLOUR] = (lambda d: ["ls", "-C", "--color=always", "-w", "80", d], both)
-    if os.path.exists("/usr/bin/lsd"):
-        table["lsd"] = (lambda d: ["lsd", "--color", "always", "--icon", "never", d], both)
-    if os.path.exists("/usr/bin/exa"):
-        table["exa"] = (lambda d: ["exa", "--grid", "--colour=always", "--no-icons", d], both)
-    table["qlst"] = (lambda d: [qlst, "/p", "C:" + d], both)  # /p: the default settings pause; this turns it off
+        if issue and threads != 8:
+            continue
+        table["floor T=%d" % threads] = ((lambda t: lambda d: [floor, d, str(t)])(threads), ("pipe",), every)
+    table["floor pinned"] = (lambda d: PINNED + [floor, d, "1"], ("pipe",), pinned_rows)
+    ls_rows = (lambda count, shape: count <= 10 and shape == "random") if issue else random_only
+    if not issue:
+        table["ls -C"] = (lambda d: ["ls", "-C", d], both, random_only)
+    table[LS_COLOUR] = (lambda d: ["ls", "-C", "--color=always", "-w", "80", d], both, ls_rows)
+    if not issue and os.path.exists("/usr/bin/lsd"):
+        table["lsd"] = (lambda d: ["lsd", "--color", "always", "--icon", "never", d], both, random_only)
+    if not issue and os.path.exists("/usr/bin/exa"):
+        table["exa"] = (lambda d: ["exa", "--grid", "--colour=always", "--no-icons", d], both, random_only)
+    paged = lambda count, shape: count >= 10000  # noqa: E731
+    builds = [("qlst", qlst)] + ([("qlst@" + baseline[0], baseline[1])] if baseline else [])
+    for name, binary in builds:
+        # /p: the default settings pause; this turns it off.
+        table[name] = ((lambda b: lambda d: [b, "/p", "C:" + d])(binary), both, every)
+        table[name + " /s"] = ((lambda b: lambda d: [b, "/p", "/s", "C:" + d])(binary), ("pipe",), every)
+        table[name + " /n"] = ((lambda b: lambda d: [b, "/p", "/n", "C:" + d])(binary), ("pipe",), every)
+        table[name + " pinned"] = ((lambda b: lambda d: PINNED + [b, "/p", "C:" + d])(binary), ("pipe",),
+                                   pinned_rows)
+        table[name + FIRST_SCREEN] = ((lambda b: lambda d: [b, "C:" + d])(binary), ("pty",), paged)
     return table
 
 
-def measure(sizes, table, reps, env, scratch):
-    """{(count, mode, tool): {"wall": [...], "rss": KiB, "out": bytes}};
+def tool_env(env, argv):
+    """The environment of one run: a qlst finds the settings beside it first."""
+    program = argv[len(PINNED)] if argv[:len(PINNED)] == PINNED else argv[0]
+    if os.path.basename(program) != "qlst":
+        return env
+    return dict(env, PATH=os.path.dirname(program) + ":" + env["PATH"])
+
+
+def measure(sizes, shapes, table, reps, env, scratch):
+    """{(count, shape, mode, tool): {"wall": [...], "rss": KiB, "out": bytes}};
     a tool whose warm-up run is stopped after SLOW seconds has no entry
     there, for this size and the larger ones."""
     runners = {"pipe": run_pipe, "pty": run_pty}
     rss_file = os.path.join(scratch, "rss")
     results = {}
     too_slow = set()
-    for count in sizes:
-        directory = os.path.join(scratch, "d%d" % count)
+    for count, shape in rows_of(sizes, shapes):
+        directory = directory_of(scratch, count, shape)
         runs = []
-        for tool, (argv, modes) in table.items():
-            runs += [(mode, tool, argv(directory)) for mode in modes if (mode, tool) not in too_slow]
+        for tool, (argv, modes, when) in table.items():
+            if when(count, shape):
+                runs += [(mode, tool, argv(directory)) for mode in modes if (mode, tool) not in too_slow]
         for mode, tool, argv in list(runs):  # warm-up, with the peak memory
-            _, out, rc = runners[mode]([TIME, "-f", "%M", "-o", rss_file] + argv, env, scratch, SLOW)
+            if tool.endswith(FIRST_SCREEN):
+                _, out, rc = run_first_screen(argv, tool_env(env, argv), scratch, SLOW)
+                rss = None
+            else:
+                _, out, rc = runners[mode]([TIME, "-f", "%M", "-o", rss_file] + argv, tool_env(env, argv), scratch,
+                                           SLOW)
+                rss = None if rc is None else peak_rss(rss_file)
             if rc is None:
                 log("%s (%s) stopped after %d s at %d entries" % (tool, mode, SLOW, count))
                 too_slow.add((mode, tool))
@@ -219,17 +412,20 @@ def measure(sizes, table, reps, env, scratch):
                 continue
             if rc != 0:
                 sys.exit("%s failed with %d on %s (%s)" % (tool, rc, directory, mode))
-            results[(count, mode, tool)] = {"wall": [], "rss": peak_rss(rss_file), "out": out}
+            results[(count, shape, mode, tool)] = {"wall": [], "rss": rss, "out": out}
         for rep in range(reps * 20 if count <= 1000 else reps):
+            # In a new order each time, so that no tool always follows the
+            # same one (the 8-thread floor, say).
+            random.Random(rep).shuffle(runs)
             for mode, tool, argv in runs:
-                elapsed, out, rc = runners[mode](argv, env, scratch)
+                runner = run_first_screen if tool.endswith(FIRST_SCREEN) else runners[mode]
+                elapsed, out, rc = runner(argv, tool_env(env, argv), scratch)
                 if rc != 0:
-                    sys.exit("%s failed with %d on %s (%s)" % (tool, rc, directory, mode))
-                results[(count, mode, tool)]["wall"].append(elapsed)
-        log("%d entries: qlst %.2fx the floor on a pipe, %.2fx %s in a terminal (load %.1f)" % (
-            count, median_ms(results, (count, "pipe", "qlst")) / median_ms(results, (count, "pipe", FLOOR)),
-            median_ms(results, (count, "pty", "qlst")) / median_ms(results, (count, "pty", LS_COLOUR)), LS_COLOUR,
-            os.getloadavg()[0]))
+                    sys.exit("%s failed with %s on %s (%s)" % (tool, rc, directory, mode))
+                results[(count, shape, mode, tool)]["wall"].append(elapsed)
+        log("%d entries (%s): qlst %.2fx %s on a pipe (load %.1f)" % (
+            count, shape, median_ms(results, (count, shape, "pipe", "qlst")) /
+            median_ms(results, (count, shape, "pipe", FLOOR_8)), FLOOR_8, os.getloadavg()[0]))
     return results
 
 
@@ -237,29 +433,86 @@ def median_ms(results, key):
     return statistics.median(results[key]["wall"]) * 1000
 
 
-def print_table(sizes, table, results):
-    print("| entries | output | tool | median wall (ms) | per entry (us) | vs floor | vs %s | max RSS (KiB) "
-          "| RSS vs ls -C | output bytes |" % LS_COLOUR)
-    print("|---:|---|---|---:|---:|---:|---:|---:|---:|---:|")
-    for count in sizes:
-        floor_ms = median_ms(results, (count, "pipe", FLOOR))
+def ratio(results, key, base):
+    if key not in results or base not in results:
+        return ""
+    return "%.2fx" % (median_ms(results, key) / median_ms(results, base))
+
+
+def print_table(sizes, shapes, table, results):
+    print("| entries | names | output | tool | median wall (ms) | per entry (us) | vs %s | vs %s | vs %s "
+          "| max RSS (KiB) | output bytes |" % (FLOOR_8, FLOOR, LS_COLOUR))
+    print("|---:|---|---|---|---:|---:|---:|---:|---:|---:|---:|")
+    for count, shape in rows_of(sizes, shapes):
         for mode in ("pipe", "pty"):
-            ls_ms = median_ms(results, (count, mode, LS_COLOUR))
-            ls_rss = results[(count, mode, "ls -C")]["rss"]
-            for tool, (_, modes) in table.items():
-                if mode not in modes:
+            for tool, (_, modes, when) in table.items():
+                if mode not in modes or not when(count, shape):
                     continue
-                if (count, mode, tool) not in results:
-                    print("| %d | %s | %s | stopped after %d s | | | | | | |" % (count, mode, tool, SLOW))
+                key = (count, shape, mode, tool)
+                if key not in results:
+                    print("| %d | %s | %s | %s | stopped after %d s | | | | | | |" % (count, shape, mode, tool, SLOW))
                     continue
-                r = results[(count, mode, tool)]
-                ms = median_ms(results, (count, mode, tool))
-                print("| %d | %s | %s | %.2f | %.3f | %.2fx | %.2fx | %d | %.2fx | %d |" % (
-                    count, mode, tool, ms, ms * 1000 / count, ms / floor_ms, ms / ls_ms, r["rss"],
-                    r["rss"] / ls_rss, r["out"]))
+                r = results[key]
+                ms = median_ms(results, key)
+                print("| %d | %s | %s | %s | %.2f | %.3f | %s | %s | %s | %s | %d |" % (
+                    count, shape, mode, tool, ms, ms * 1000 / count,
+                    ratio(results, key, (count, shape, "pipe", FLOOR_8)) if mode == "pipe" else "",
+                    ratio(results, key, (count, shape, "pipe", FLOOR)) if mode == "pipe" else "",
+                    ratio(results, key, (count, shape, mode, LS_COLOUR)), "" if r["rss"] is None else r["rss"],
+                    r["out"]))
+
+
+def print_targets(results, builds):
+    """The sort's targets against each build of qlst: its name, and the
+    name of the build they are measured for ("qlst" or "qlst@REV")."""
+    def cell(value, limit):
+        if value is None:
+            return "-"
+        return "%.2fx%s" % (value, "" if limit is None else (" (met)" if value <= limit else " (not met)"))
+
+    def rel(a, b):
+        if a not in results or b not in results:
+            return None
+        return median_ms(results, a) / median_ms(results, b)
+
+    rows = []
+    for count in (1000000, 100000):
+        rows.append(("%d entries to a pipe, default order: at most 1.25x %s" % (count, FLOOR_8), 1.25,
+                     lambda q, c=count: rel((c, "random", "pipe", q), (c, "random", "pipe", FLOOR_8))))
+        rows.append(("%d entries to a pipe, default order: at most 1.1x qlst /s" % count, 1.1,
+                     lambda q, c=count: rel((c, "random", "pipe", q), (c, "random", "pipe", q + " /s"))))
+        for shape in ("scale", "prefix"):
+            for order, switch in (("default order", ""), ("by name", " /n")):
+                rows.append(("%d %s names, %s: within 1.2x of the name order on random names" % (
+                    count, shape, order), 1.2, lambda q, c=count, s=shape, w=switch: rel(
+                        (c, s, "pipe", q + w), (c, "random", "pipe", q + " /n"))))
+    rows.append(("100000 entries pinned to 2 CPUs: at most 0.75x the one-thread floor (pinned too)", 0.75,
+                 lambda q: rel((100000, "random", "pipe", q + " pinned"), (100000, "random", "pipe", "floor pinned"))))
+    rows.append(("10 entries to a pipe: at most 0.55x %s" % LS_COLOUR, 0.55,
+                 lambda q: rel((10, "random", "pipe", q), (10, "random", "pipe", LS_COLOUR))))
+    rows.append(("10 entries into a terminal: against %s" % LS_COLOUR, None,
+                 lambda q: rel((10, "random", "pty", q), (10, "random", "pty", LS_COLOUR))))
+    print("| target | " + " | ".join(name for name in builds) + " |")
+    print("|---|" + "---:|" * len(builds))
+    for text, limit, value in rows:
+        print("| %s | %s |" % (text, " | ".join(cell(value(name), limit) for name in builds)))
+    for count in (1000000, 100000):
+        cells = []
+        for name in builds:
+            first = (count, "random", "pty", name + FIRST_SCREEN)
+            whole = (count, "random", "pty", name)
+            cells.append("%.0f ms (%.2fx the whole listing)" % (median_ms(results, first), rel(first, whole))
+                         if first in results and whole in results else "-")
+        print("| %d entries, pause on: time to the first screen | %s |" % (count, " | ".join(cells)))
+        cells = []
+        for name in builds:
+            key = (count, "random", "pipe", name)
+            cells.append("%.1f MiB" % (results[key]["rss"] / 1024) if key in results else "-")
+        print("| %d entries: peak memory | %s |" % (count, " | ".join(cells)))
 
 
 def draw(sizes, table, results, path):
+    """The time against the entries, random names."""
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
@@ -267,7 +520,7 @@ def draw(sizes, table, results, path):
     fig, axes = plt.subplots(1, 2, figsize=(11, 4.6), sharey=True)
     colours = plt.get_cmap("tab10").colors
     for ax, mode in zip(axes, ("pipe", "pty")):
-        for number, (tool, (_, modes)) in enumerate(table.items()):
+        for number, (tool, (_, modes, _)) in enumerate(table.items()):
             if mode not in modes:
                 continue
             style = {"linewidth": 2.6, "color": "black"}
@@ -275,8 +528,12 @@ def draw(sizes, table, results, path):
                 style = {"linewidth": 1.2, "color": colours[number % len(colours)]}
             if tool.startswith("floor"):
                 style["linestyle"] = "--"
-            shown = [c for c in sizes if (c, mode, tool) in results]
-            ax.plot(shown, [median_ms(results, (c, mode, tool)) for c in shown], marker="o", markersize=3,
+            if tool.startswith("qlst@"):
+                style["linestyle"] = ":"
+            shown = [c for c in sizes if (c, "random", mode, tool) in results]
+            if not shown:
+                continue
+            ax.plot(shown, [median_ms(results, (c, "random", mode, tool)) for c in shown], marker="o", markersize=3,
                     label=tool, **style)
         ax.set_xscale("log")
         ax.set_yscale("log")
@@ -295,7 +552,7 @@ def threshold_table(threshold_tool, scratch, reps):
     directories = []
     for count in THRESHOLD_SIZES:
         path = os.path.join(scratch, "t%d" % count)
-        make_directory(path, count, count)
+        make_directory(path, count, lambda p, n: fill_random(p, n, n))
         directories.append(path)
     out = subprocess.run([threshold_tool, str(reps)] + directories, check=True, capture_output=True, text=True)
     lines = out.stdout.strip().split("\n")
@@ -313,40 +570,65 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--scratch", default="/tmp/qlst-bench")
     parser.add_argument("--reps", type=int, default=7)
-    parser.add_argument("--sizes", default="10,100,1000,10000,100000,1000000")
+    parser.add_argument("--sizes", default=None, help="default 10,100,...,1000000; with --issue 10,100000,1000000")
+    parser.add_argument("--shapes", default=",".join(SHAPES))
+    parser.add_argument("--issue", action="store_true", help="only the rows of the sort's targets")
+    parser.add_argument("--baseline", metavar="REV", help="also time qlst of this revision")
     parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
-    parser.add_argument("--picture", default=os.path.join(ROOT, "docs", "pictures", "performance.svg"))
+    parser.add_argument("--picture", default=None,
+                        help="default docs/pictures/performance.svg; with --issue issue.svg in the scratch folder")
     parser.add_argument("--threshold-reps", type=int, default=41)
     parser.add_argument("--redraw", metavar="RESULTS", help="the tables and the picture of a saved run")
     args = parser.parse_args()
-    sizes = [int(s) for s in args.sizes.split(",")]
+    sizes = args.sizes or ("10,100000,1000000" if args.issue else "10,100,1000,10000,100000,1000000")
+    sizes = [int(s) for s in sizes.split(",")]
+    shapes = args.shapes.split(",")
+    if args.picture is None:
+        args.picture = (os.path.join(args.scratch, "issue.svg") if args.issue else
+                        os.path.join(ROOT, "docs", "pictures", "performance.svg"))
 
     if args.redraw:
         with open(args.redraw) as f:
             saved = json.load(f)
-        results = {(c, m, t): {"wall": w, "rss": r, "out": o} for c, m, t, w, r, o in saved["results"]}
+        results = {}
+        for row in saved["results"]:
+            if len(row) == 6:  # a run from before the shapes: random names
+                row = row[:1] + ["random"] + row[1:]
+            c, shape, m, t, w, r, o = row
+            results[(c, shape, m, t)] = {"wall": w, "rss": r, "out": o}
         sizes = saved["sizes"]
-        table = {tool: (None, tuple(modes)) for tool, modes in saved["tools"]}
+        shapes = saved.get("shapes", ["random"])
+        table = {}
+        for tool, modes in saved["tools"]:
+            table[tool] = (None, tuple(modes), (lambda t: lambda c, s: any(
+                (c, s, m, t) in results for m in ("pipe", "pty")))(tool))
         print(saved["heading"])
-        print_table(sizes, table, results)
+        print_table(sizes, shapes, table, results)
+        print()
+        print_targets(results, saved.get("builds", ["qlst"]))
         draw(sizes, table, results, args.picture)
         return
 
     install_missing()
     qlst, floor, threshold_tool = build(args.build)
     os.makedirs(args.scratch, exist_ok=True)
-    for count in sizes:
-        make_directory(os.path.join(args.scratch, "d%d" % count), count, count)
+    baseline = build_baseline(args.baseline, args.scratch) if args.baseline else None
+    sort_tools = [("qlst", build_sort_tool(ROOT, args.build))]
+    if baseline:
+        source = os.path.join(args.scratch, "baseline-%s" % baseline[0])
+        sort_tools.append(("qlst@" + baseline[0], build_sort_tool(source, source + "-build")))
+    make_directories(args.scratch, sizes, shapes)
 
     env = dict(os.environ)
-    env.update({"PATH": args.build + ":" + env.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
+    env.update({"PATH": env.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
                 "TERM": "xterm-256color", "COLUMNS": "80"})
     env.pop("NO_COLOR", None)
-    table = tools(qlst, floor)
+    table = tools(qlst, floor, baseline, args.issue)
+    builds = ["qlst"] + (["qlst@" + baseline[0]] if baseline else [])
     cpus = len(os.sched_getaffinity(0))
     load_before = os.getloadavg()
     started = time.time()
-    results = measure(sizes, table, args.reps, env, args.scratch)
+    results = measure(sizes, shapes, table, args.reps, env, args.scratch)
     load_after = os.getloadavg()
 
     heading = ("%s, %d CPUs (%d online), qlst's pool of %d threads; load average %.1f / %.1f / %.1f before, "
@@ -355,13 +637,20 @@ def main():
                    args.reps, args.reps * 20, time.time() - started))
     saved = os.path.join(args.scratch, "results.json")
     with open(saved, "w") as f:
-        json.dump({"heading": heading, "sizes": sizes, "tools": [[t, m] for t, (_, m) in table.items()],
-                   "results": [[c, m, t, r["wall"], r["rss"], r["out"]] for (c, m, t), r in results.items()]}, f)
+        json.dump({"heading": heading, "sizes": sizes, "shapes": shapes, "builds": builds,
+                   "tools": [[t, m] for t, (_, m, _) in table.items()],
+                   "results": [[c, s, m, t, r["wall"], r["rss"], r["out"]] for (c, s, m, t), r in results.items()]},
+                  f)
     log("saved %s (--redraw %s draws it again)" % (saved, saved))
     print(heading)
-    print_table(sizes, table, results)
+    print_table(sizes, shapes, table, results)
     print()
-    threshold_table(threshold_tool, args.scratch, args.threshold_reps)
+    print_targets(results, builds)
+    print()
+    sort_table(sort_tools)
+    if not args.issue:
+        print()
+        threshold_table(threshold_tool, args.scratch, args.threshold_reps)
     draw(sizes, table, results, args.picture)
 
 

@@ -1,17 +1,16 @@
-// One listed directory entry, and the singly linked chain that holds the
-// entries in display order. An entry keeps only what its order and its
-// drawing need: the texts and colours of its size, attributes, date and
-// time are made from these fields when it is drawn (listing/entry_texts.h).
+// One listed directory entry, and the orders of the entries. An entry keeps
+// only what its order and its drawing need: the texts and colours of its
+// size, attributes, date and time are made from these fields when it is
+// drawn (listing/entry_texts.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 struct Entry {
-    Entry* next;
     // The found name up to its last dot, kept whole, as the file system
-    // holds it; a node holds its own copy. An extension that is not plain
-    // ASCII follows the name's terminating zero.
+    // holds it. An extension that is not plain ASCII follows the name's
+    // terminating zero.
     const char* name;
     int64_t size;   // as the search reports it
     uint16_t date;  // packed: 15-9 years since 1980, 8-5 month, 4-0 day
@@ -37,13 +36,6 @@ inline constexpr size_t ext_text_capacity = 16;
 inline const char* entry_ext(const Entry& entry) {
     return entry.forms & ext_not_plain ? entry.name + entry.name_length + 1 : entry.ext;
 }
-
-using EntryList = Entry*;
-
-// A node holding a copy of the entry and of its name (none: an empty name)
-// with the extension behind it, next none; freed by pop_head.
-Entry* new_entry_node(const Entry& entry);
-void pop_head(EntryList* list);
 
 // The order of two entries by two texts each, a to z taken as A to Z and
 // every byte as a signed 8-bit value: a1 against b1, then a2 against b2 when

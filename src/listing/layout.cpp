@@ -1,5 +1,5 @@
 // Column layout: the number of columns (fixed or autodetected from the
-// entry count) and the heads that point each column into the one chain.
+// entry count) and the range of the display order that each column holds.
 #include "listing/layout.h"
 
 #include "config/settings.h"
@@ -23,12 +23,12 @@ void layout_columns() {
         config.columns = auto_column_count(entry_count, config.min_files_3, config.min_files_4, config.min_files_6);
     }
     int c = config.columns;
-    // Only 1 to 6 columns have heads; any other count draws no columns.
+    // Only 1 to 6 columns have ranges; any other count draws no columns.
     if (c < 1 || c > 6) return;
-    Entry* node = main_list;
-    column_list[0] = node;
-    for (int k = 1; k < c; k++) {
-        for (int left = column_entry_count(entry_count, c, k - 1); left > 0 && node; left--) node = node->next;
-        column_list[k] = node;
+    int32_t position = 0;
+    for (int k = 0; k < c; k++) {
+        int32_t count = column_entry_count(entry_count, c, k);
+        column_ranges[k] = {position, position + count};
+        position += count;
     }
 }

@@ -1,8 +1,8 @@
-// Column layout: the column count and the column heads into the chain.
+// Column layout: the column count and the entries of each column.
 #pragma once
 
-// Sets the column count (fixed, or autodetected from entry_count) and
-// points column_list into main_list for it.
+// Sets the column count (fixed, or autodetected from entry_count) and the
+// column_ranges of its columns.
 void layout_columns();
 
 // The column count that autodetection picks for the entry count.

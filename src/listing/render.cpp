@@ -1,9 +1,8 @@
 // The column renderer: the frame lines, one row per row of columns with each
 // entry's texts in their colours (made from the entry as its cell is
-// drawn), the separators and fillers, the pause prompt after each
-// screenful, and the freeing of every entry once drawn; or "No files
-// found." when there is none. One implementation serves all four column
-// counts.
+// drawn), the separators and fillers, and the pause prompt after each
+// screenful; or "No files found." when there is none. It reads the entries
+// and changes none. One implementation serves all four column counts.
 #include "listing/render.h"
 
 #include <algorithm>
@@ -22,6 +21,7 @@ constexpr char vertical = '\xB3';
 constexpr char junction_top = '\xC2';
 constexpr char junction_bottom = '\xC1';
 constexpr int frame_width = 79;
+constexpr int32_t rows_ahead = 4;  // how far ahead the renderer fetches the entries
 
 // Cell width by column count (2, 3, 4, 6); 0 where there is no renderer.
 int cell_width(int columns) {
@@ -195,21 +195,42 @@ void render_columns(int columns) {
     int width = cell_width(columns);
     if (width == 0) return;
     write_frame(columns, true);
-    Entry* current = column_list[0];
     int32_t i = 0;
     // The page so far, in screen rows: the first one from the header on.
     long page_start = rows_before_listing;
     bool first_page = true;
     long row_start = rows_advanced();
     while (i < entry_count) {
+        // Cell i (from 0) is the entry in row i / columns of its column.
+        const ColumnRange& column = column_ranges[i % columns];
+        int32_t position = column.begin + i / columns;
+        // The entries are drawn row by row, each from its own column, so
+        // they are fetched ahead: the records of a row further on, and the
+        // names of a nearer one, whose records came in by then; both ends of
+        // each, which may lie in two cache lines. (In a function of its own
+        // the compiler takes the fetches for no work and drops the call.)
+        if (i % columns == 0) {
+            for (int k = 0; k < columns; k++) {
+                int32_t far = column_ranges[k].begin + i / columns + 2 * rows_ahead;
+                int32_t near = column_ranges[k].begin + i / columns + rows_ahead;
+                if (far < column_ranges[k].end) {
+                    const Entry* entry = listed_entries[far];
+                    __builtin_prefetch(entry);
+                    __builtin_prefetch(reinterpret_cast<const char*>(entry + 1) - 1);
+                }
+                if (near < column_ranges[k].end) {
+                    const Entry* entry = listed_entries[near];
+                    __builtin_prefetch(entry->name);
+                    __builtin_prefetch(entry->name + entry->name_length);
+                }
+            }
+        }
         i++;
-        if (current == nullptr) break;
-        write_cell(*current, columns);
+        if (position >= column.end) break;
+        write_cell(*listed_entries[position], columns);
         int k = i % columns;
         if (k == 0) {
             write_line_end();
-            pop_head(&column_list[columns - 1]);
-            current = column_list[0];
             long now = rows_advanced();
             if (config.pause != 0 && page_full(now - page_start, now - row_start, screen_rows, first_page) &&
                 console_is_interactive()) {
@@ -221,8 +242,6 @@ void render_columns(int columns) {
         } else {
             set_colours(config.border_colour);
             write_char(static_cast<unsigned char>(vertical));
-            pop_head(&column_list[k - 1]);
-            current = column_list[k];
         }
     }
     if (i % columns != 0) {

@@ -5,8 +5,8 @@
 // end of the process when there are no entries.
 void draw_columns();
 
-// The entries from column_list in 2, 3, 4 or 6 columns (any other count
-// draws nothing), each entry freed once drawn.
+// The entries of column_ranges in 2, 3, 4 or 6 columns (any other count
+// draws nothing).
 void render_columns(int columns);
 
 // Whether the listing pauses after a complete row, counted in screen rows

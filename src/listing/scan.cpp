@@ -1,10 +1,9 @@
 // The directory scan: every match of file_spec is kept as an entry record
-// in discovery order, the records are sorted once at the end and their
-// nodes are made in that order, so the chain runs through memory in order
-// for the layout, the renderers and the frees; the listed count and both
-// byte totals are counted on the way. The records and their name parts are
-// kept in blocks that never move: the scan grows without copying, and holds
-// no more than the matches need.
+// in discovery order, the records are sorted once at the end, and the
+// listing reads them in that order where they are; the listed count and
+// both byte totals are counted on the way. The records and their name
+// parts are kept in blocks that never move: the scan grows without
+// copying, and holds no more than the matches need.
 #include "listing/scan.h"
 
 #include <cstring>
@@ -22,8 +21,8 @@ namespace {
 constexpr size_t records_per_block = 4096;
 constexpr size_t name_block_bytes = 65536;
 
-// The kept matches (next unused, the name in a name block), and the name
-// parts, each followed by a zero; all are freed once the nodes are made.
+// The kept matches (the name in a name block), and the name parts, each
+// followed by a zero; they are the listed entries until the next scan.
 std::vector<std::unique_ptr<Entry[]>> record_blocks;
 size_t record_count = 0;
 std::vector<std::unique_ptr<char[]>> name_blocks;
@@ -40,8 +39,8 @@ const Entry& record_at(size_t index) { return record_blocks[index / records_per_
 
 // The texts of a kept match in the last name block, in this order, each
 // followed by a zero: the name part, an extension that is not plain ASCII,
-// and the order texts of whichever of them is not plain ASCII. The nodes
-// take the first two; the order texts serve the sort alone.
+// and the order texts of whichever of them is not plain ASCII. The listing
+// draws the first two; the order texts serve the sort alone.
 const char* store_texts(const char* name, size_t length, uint8_t forms, const char* ext_text) {
     size_t ext_length = forms & ext_not_plain ? std::strlen(ext_text) : 0;
     size_t most = length + 1;
@@ -156,7 +155,6 @@ size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text) {
         entry->forms |= ext_not_plain;
         entry->ext[0] = '\0';
     }
-    entry->next = nullptr;
     entry->name = nullptr;
     entry->size = record.size;
     entry->date = record.date;
@@ -168,6 +166,7 @@ size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text) {
 
 void begin_scan() {
     entry_count = 0;
+    listed_entries.clear();
     release_records();
 }
 
@@ -183,7 +182,7 @@ void add_match(const FindRecord& record) {
     entry_count++;
 }
 
-// Sorts the records, then makes their nodes in the sorted order.
+// Sorts the records; the listed entries are the records in that order.
 void end_scan() {
     std::vector<uint32_t> order;
     {
@@ -191,19 +190,8 @@ void end_scan() {
         for (size_t k = 0; k < record_count; k++) items[k] = sort_item(record_at(k));
         order = sorted_order(items.data(), items.size(), config.sort_method);
     }
-    Entry** tail = &main_list;
-    while (*tail) tail = &(*tail)->next;
-    // The records are read in sorted order, so fetch them early: a record
-    // far ahead, and the name of one nearer, whose record came in by then
-    // (reading a record just fetched would wait for it).
-    constexpr size_t ahead = 8;
-    for (size_t k = 0; k < order.size(); k++) {
-        if (k + 2 * ahead < order.size()) __builtin_prefetch(&record_at(order[k + 2 * ahead]));
-        if (k + ahead < order.size()) __builtin_prefetch(record_at(order[k + ahead]).name);
-        *tail = new_entry_node(record_at(order[k]));
-        tail = &(*tail)->next;
-    }
-    release_records();
+    listed_entries.resize(order.size());
+    for (size_t k = 0; k < order.size(); k++) listed_entries[k] = &record_at(order[k]);
 }
 
 void scan_directory() {

@@ -24,9 +24,10 @@ size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text);
 uint64_t allocated_size(int64_t size, int32_t sector);
 
 // The scan in its three steps, for callers that supply the matches:
-// begin_scan sets entry_count to 0, add_match keeps a match that has a
-// name part and counts it in both totals, end_scan appends the kept
-// matches' entries to main_list in the order of sort_method.
+// begin_scan sets entry_count to 0 and forgets the entries of an earlier
+// scan, add_match keeps a match that has a name part and counts it in both
+// totals, end_scan sets listed_entries to the kept matches' entries in the
+// order of sort_method.
 void begin_scan();
 void add_match(const FindRecord& record);
 void end_scan();

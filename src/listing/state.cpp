@@ -10,12 +10,12 @@ uint64_t drive_free_bytes = 0;
 int screen_rows = 0;
 long rows_before_listing = 0;
 
-EntryList main_list = nullptr;
+std::vector<const Entry*> listed_entries;
 int32_t entry_count = 0;
 float total_bytes = 0;
 float allocated_bytes = 0;
 
-EntryList column_list[6] = {};
+ColumnRange column_ranges[6] = {};
 
 namespace {
 

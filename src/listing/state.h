@@ -1,10 +1,11 @@
 // The listing's process-wide state, set by the run's steps in their order:
 // what is listed (the drive and the pattern), the drive's figures, the
 // screen's height, the entries found with their count and byte totals, and
-// the column heads into them. Defined in listing/state.cpp.
+// the columns laid out over them. Defined in listing/state.cpp.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "listing/entry.h"
 
@@ -33,13 +34,19 @@ extern int screen_rows;
 // page is counted from there.
 extern long rows_before_listing;
 
-// The scan's results: the entries in display order, how many are listed,
-// and the bytes of every match (listed or not) as found and as allocated.
-extern EntryList main_list;
+// The scan's results: the entries in display order (the scan keeps them
+// until it scans again), how many are listed (the entries' count), and the
+// bytes of every match (listed or not) as found and as allocated.
+extern std::vector<const Entry*> listed_entries;
 extern int32_t entry_count;
 extern float total_bytes;
 extern float allocated_bytes;
 
-// The first entry of each column in main_list, set by the layout; the
-// renderer frees each entry once drawn and moves the heads on.
-extern EntryList column_list[6];
+// The entries of one column: the positions [begin, end) of listed_entries.
+struct ColumnRange {
+    int32_t begin;
+    int32_t end;
+};
+// Each column's entries, set by the layout for the columns in use; the
+// renderer reads them and changes nothing.
+extern ColumnRange column_ranges[6];

@@ -1,38 +1,42 @@
-// Per-column counts, the autodetection thresholds and the column heads.
+// Per-column counts, the autodetection thresholds and the column ranges.
 #include "listing/layout.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "config/settings.h"
 #include "listing/entry.h"
 #include "listing/render.h"
 #include "listing/state.h"
+#include "platform/console/console_model.h"
+#include "support/console_rows.h"
 
 namespace {
 
-// A chain of n entries in main_list, sized 0 to n - 1 so they can be told apart.
-void make_chain(int n) {
-    while (main_list) pop_head(&main_list);
-    Entry** tail = &main_list;
+std::vector<Entry> entries;
+
+// n listed entries, sized 0 to n - 1 so they can be told apart.
+void make_entries(int n) {
+    entries.assign(static_cast<size_t>(n), Entry{});
+    listed_entries.clear();
     for (int k = 0; k < n; k++) {
-        Entry e{};
-        e.size = k;
-        *tail = new_entry_node(e);
-        tail = &(*tail)->next;
+        entries[k].size = k;
+        listed_entries.push_back(&entries[k]);
     }
     entry_count = n;
 }
 
-void clear_heads() {
-    for (EntryList& head : column_list) head = nullptr;
+void clear_ranges() {
+    for (ColumnRange& range : column_ranges) range = {-1, -1};
 }
 
-// Size of each head's entry, -1 for none.
-std::vector<int> head_sizes() {
-    std::vector<int> out;
-    for (EntryList head : column_list) out.push_back(head ? static_cast<int>(head->size) : -1);
+// Each column's range; {-1, -1} where the layout set none.
+std::vector<std::pair<int, int>> ranges() {
+    std::vector<std::pair<int, int>> out;
+    for (const ColumnRange& range : column_ranges) out.emplace_back(range.begin, range.end);
     return out;
 }
 
@@ -82,45 +86,45 @@ TEST(Layout, AutodetectionThresholds) {
         config.min_files_3 = c.min3;
         config.min_files_4 = c.min4;
         config.min_files_6 = c.min6;
-        make_chain(c.entries);
-        clear_heads();
+        make_entries(c.entries);
+        clear_ranges();
         layout_columns();
         EXPECT_EQ(config.columns, c.columns) << c.entries << " entries";
         EXPECT_EQ(auto_column_count(c.entries, c.min3, c.min4, c.min6), c.columns);
     }
-    make_chain(0);
+    make_entries(0);
 }
 
-TEST(Layout, HeadsPointIntoTheChain) {
+TEST(Layout, ColumnsAreRangesOfTheOrder) {
     struct Case {
         int n;
         int columns;
-        std::vector<int> heads;
+        std::vector<std::pair<int, int>> ranges;
     };
+    const std::pair<int, int> none{-1, -1};
     const Case cases[] = {
-        {50, 4, {0, 13, 26, 38, -1, -1}},
-        {3, 6, {0, 1, 2, -1, -1, -1}},
-        {1, 3, {0, -1, -1, -1, -1, -1}},
-        {7, 2, {0, 4, -1, -1, -1, -1}},
-        {11, 6, {0, 2, 4, 6, 8, 10}},
-        {0, 4, {-1, -1, -1, -1, -1, -1}},
-        // No heads for counts that draw no columns, and no division by them.
-        {5, 0, {-1, -1, -1, -1, -1, -1}},
-        {5, -98, {-1, -1, -1, -1, -1, -1}},
-        {5, 7, {-1, -1, -1, -1, -1, -1}},
+        {50, 4, {{0, 13}, {13, 26}, {26, 38}, {38, 50}, none, none}},
+        {3, 6, {{0, 1}, {1, 2}, {2, 3}, {3, 3}, {3, 3}, {3, 3}}},
+        {1, 3, {{0, 1}, {1, 1}, {1, 1}, none, none, none}},
+        {7, 2, {{0, 4}, {4, 7}, none, none, none, none}},
+        {11, 6, {{0, 2}, {2, 4}, {4, 6}, {6, 8}, {8, 10}, {10, 11}}},
+        {0, 4, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, none, none}},
+        // No ranges for counts that draw no columns, and no division by them.
+        {5, 0, {none, none, none, none, none, none}},
+        {5, -98, {none, none, none, none, none, none}},
+        {5, 7, {none, none, none, none, none, none}},
     };
     for (const Case& c : cases) {
         apply_default_settings();
         config.auto_columns = 0;
         config.columns = c.columns;
-        make_chain(c.n);
-        clear_heads();
+        make_entries(c.n);
+        clear_ranges();
         layout_columns();
-        EXPECT_EQ(head_sizes(), c.heads) << c.n << " in " << c.columns;
+        EXPECT_EQ(ranges(), c.ranges) << c.n << " in " << c.columns;
         EXPECT_EQ(config.columns, c.columns);
-        EXPECT_EQ(main_list ? main_list->size : -1, c.n ? 0 : -1) << "the chain is not changed";
     }
-    make_chain(0);
+    make_entries(0);
 }
 
 TEST(Layout, OtherColumnCountsDrawNothing) {
@@ -128,22 +132,22 @@ TEST(Layout, OtherColumnCountsDrawNothing) {
         apply_default_settings();
         config.auto_columns = 0;
         config.columns = columns;
-        make_chain(3);
-        clear_heads();
+        make_entries(3);
+        clear_ranges();
         layout_columns();
+        console_model_reset(80, 25, nullptr);
         draw_columns();  // returns: the run goes on to the summary
-        int left = 0;
-        for (Entry* node = main_list; node; node = node->next) left++;
-        EXPECT_EQ(left, 3) << columns << ": no entry was drawn";
+        EXPECT_EQ(console_row_text(1), std::string(80, ' ')) << columns << ": nothing was drawn";
+        EXPECT_EQ(console.row, 1);
     }
-    make_chain(0);
+    make_entries(0);
 }
 
 TEST(LayoutDeath, NoEntriesEndsWithNoFilesFound) {
     EXPECT_EXIT(
         {
             apply_default_settings();
-            make_chain(0);
+            make_entries(0);
             layout_columns();
             draw_columns();
         },

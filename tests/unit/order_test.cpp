@@ -1,13 +1,16 @@
 // Key comparison, the insertion order of each sort method, and the sorted
-// order checked against the insertion on generated data.
+// order checked against the insertion on generated data and against the
+// comparison on keys that defeat a radix sort's buckets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/settings.h"
@@ -30,19 +33,17 @@ Entry make(const std::string& name, const char* ext, int64_t size, int tag) {
     return e;
 }
 
-std::vector<std::string> tags(EntryList list) {
+std::vector<std::string> tags(ReferenceList list) {
     std::vector<std::string> out;
-    for (Entry* node = list; node; node = node->next) out.push_back(std::to_string(node->date << 16 | node->time));
+    for (ReferenceNode* node = list; node; node = node->next) {
+        out.push_back(std::to_string(node->entry.date << 16 | node->entry.time));
+    }
     return out;
-}
-
-void free_chain(EntryList* list) {
-    while (*list) pop_head(list);
 }
 
 std::vector<std::string> by_insertion(const std::vector<Entry>& entries, int method) {
     config.sort_method = method;
-    EntryList list = nullptr;
+    ReferenceList list = nullptr;
     for (const Entry& e : entries) insert_sorted(&list, e);
     std::vector<std::string> out = tags(list);
     free_chain(&list);
@@ -127,7 +128,8 @@ TEST(Order, InsertionPlacesByMethod) {
 
 TEST(Order, InsertAfterNoneStoresNothing) {
     insert_after(nullptr, make("x", "", 0, 1));
-    EntryList list = new_entry_node(make("a", "", 0, 1));
+    ReferenceList list = nullptr;
+    insert_sorted(&list, make("a", "", 0, 1));
     insert_after(list, make("b", "", 0, 2));
     insert_after(list, make("c", "", 0, 3));
     EXPECT_EQ(tags(list), (std::vector<std::string>{"1", "3", "2"}));
@@ -161,6 +163,22 @@ TEST(Order, SortedOrderEqualsInsertionOnGeneratedData) {
     }
 }
 
+namespace {
+
+// The order by the comparison alone: text orders put later finds first
+// among equals, sizes keep the order found.
+std::vector<uint32_t> reference_order(const std::vector<SortItem>& items, size_t count, int method) {
+    std::vector<uint32_t> expected(count);
+    for (size_t k = 0; k < count; k++) expected[k] = static_cast<uint32_t>(method == 3 ? k : count - 1 - k);
+    std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
+        if (method == 3) return items[a].size < items[b].size;
+        return compare_two_keys(items[a].name, items[b].name, items[a].ext, items[b].ext, method == 1 ? 1 : 0) < 0;
+    });
+    return expected;
+}
+
+}  // namespace
+
 TEST(Order, SortByKeyBytesIsTheStableSortOfTheComparison) {
     std::mt19937 random(5);
     const char letters[] = "aAbBzZ_ 1~\x80\xE1.";
@@ -188,16 +206,87 @@ TEST(Order, SortByKeyBytesIsTheStableSortOfTheComparison) {
     for (size_t k = 0; k < names.size(); k++) items.push_back({names[k].c_str(), ext_of[k], sizes[k]});
     for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{40}, size_t{1000}, items.size()}) {
         for (int method : {1, 2, 3}) {
-            // The order by the comparison alone: text orders put later finds
-            // first among equals, sizes keep the order found.
-            std::vector<uint32_t> expected(count);
-            for (size_t k = 0; k < count; k++) expected[k] = static_cast<uint32_t>(method == 3 ? k : count - 1 - k);
-            std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
-                if (method == 3) return items[a].size < items[b].size;
-                return compare_two_keys(items[a].name, items[b].name, items[a].ext, items[b].ext, method == 1 ? 1 : 0) <
-                       0;
-            });
-            EXPECT_EQ(sorted_order(items.data(), count, method), expected) << "count " << count << " method " << method;
+            EXPECT_EQ(sorted_order(items.data(), count, method), reference_order(items, count, method))
+                << "count " << count << " method " << method;
         }
     }
+}
+
+// Keys that defeat a radix sort's buckets: every one of them in one
+// bucket, long shared beginnings, differences only at the very end, every
+// byte value, long texts.
+TEST(Order, AdversarialKeysSortAsTheComparison) {
+    std::mt19937 random(11);
+    auto any_byte = [&] { return static_cast<char>(1 + random() % 255); };
+    auto high_byte = [&] { return static_cast<char>(0x80 + random() % 128); };
+    auto case_of = [&](std::string text) {
+        for (char& c : text)
+            if (random() % 2 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        return text;
+    };
+    struct Shape {
+        const char* what;
+        std::function<std::pair<std::string, std::string>(int)> make;
+    };
+    const Shape shapes[] = {
+        {"photos: one extension, a long shared beginning",
+         [&](int) {
+             char name[32];
+             std::snprintf(name, sizeof name, "IMG_2026_%04d", static_cast<int>(random() % 3000));
+             return std::pair{case_of(name), case_of("jpg")};
+         }},
+        {"all equal but for letter case",
+         [&](int) {
+             return std::pair{case_of("samename"), case_of("txt")};
+         }},
+        {"255 bytes differing only in the last",
+         [&](int) {
+             return std::pair{std::string(254, 'x') + any_byte(), std::string("dat")};
+         }},
+        {"every byte value",
+         [&](int) {
+             std::string name, ext;
+             for (unsigned n = random() % 7; n > 0; n--) name += any_byte();
+             for (unsigned n = random() % 4; n > 0; n--) ext += any_byte();
+             return std::pair{name, ext};
+         }},
+        {"800-byte texts of three-byte characters, shared but for the end",
+         [&](int) {
+             std::string name(780, '\xE3');
+             for (int n = 0; n < 6; n++) name += high_byte();
+             std::string ext = random() % 2 ? std::string(6, '\xC3') : std::string("\xC3\xC3\xC3") + high_byte();
+             return std::pair{name, ext};
+         }},
+        {"each name a beginning of the others",
+         [&](int) {
+             std::string name(random() % 300, 'a');
+             if (random() % 3 == 0) name += high_byte();
+             return std::pair{case_of(name), std::string(random() % 2 ? "" : "a")};
+         }},
+        {"sequence numbers in ten extensions",
+         [&](int k) {
+             static const char* const exts[] = {"txt", "cpp", "exe", "h  ", "md ", "   ", "jso", "o  ", "h", "md"};
+             char name[16];
+             std::snprintf(name, sizeof name, "f%07d", k);
+             return std::pair{std::string(name), std::string(exts[k % 10])};
+         }},
+    };
+    for (const Shape& shape : shapes) {
+        std::vector<std::pair<std::string, std::string>> texts;
+        for (int k = 0; k < 3000; k++) texts.push_back(shape.make(k));
+        std::shuffle(texts.begin(), texts.end(), random);
+        std::vector<SortItem> items;
+        for (const auto& [name, ext] : texts) items.push_back({name.c_str(), ext.c_str(), 0});
+        for (int method : {1, 2}) {
+            EXPECT_EQ(sorted_order(items.data(), items.size(), method), reference_order(items, items.size(), method))
+                << shape.what << ", method " << method;
+        }
+    }
+}
+
+TEST(Order, SizesAtTheEndsOfTheirRange) {
+    const int64_t sizes[] = {INT64_MAX, 0, INT64_MIN, -1, 1, INT64_MAX, INT64_MIN, 0, 1 << 20, -(1 << 20)};
+    std::vector<SortItem> items;
+    for (int k = 0; k < 400; k++) items.push_back({"", "", sizes[k * 7 % std::size(sizes)]});
+    EXPECT_EQ(sorted_order(items.data(), items.size(), 3), reference_order(items, items.size(), 3));
 }

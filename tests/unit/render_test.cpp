@@ -49,6 +49,7 @@ struct EntryShape {
 Entry make(const EntryShape& s, const std::string& name, int number) {
     Entry e{};
     e.name = name.c_str();
+    e.name_length = static_cast<uint16_t>(name.size());
     std::snprintf(e.ext, sizeof e.ext, "%s", s.ext.c_str());
     e.size = s.size;
     uint32_t attributes = ATTR_ARCHIVED;
@@ -101,34 +102,30 @@ class Render : public ::testing::Test {
         console_model_reset(80, 60, nullptr);
     }
 
-    // The renderer has freed every entry: nothing may point at them after.
+    // Nothing may point at the entries once they are gone.
     void TearDown() override {
-        main_list = nullptr;
+        listed_entries.clear();
         entry_count = 0;
-        for (auto& c : column_list) c = nullptr;
+        for (auto& c : column_ranges) c = {0, 0};
     }
 
-    // A chain of n entries with the column heads as the layout sets them.
+    // n entries with the column ranges as the layout sets them.
     void build(int n, int columns, const std::vector<EntryShape>& shapes = {}) {
-        Entry* head = nullptr;
-        Entry** tail = &head;
         shown.clear();
         for (int k = 1; k <= n; k++) {
             EntryShape s = k <= static_cast<int>(shapes.size()) ? shapes[k - 1] : EntryShape{};
             if (shapes.empty()) s.name = "E" + std::to_string(k);
-            Entry e = make(s, names.emplace_back(s.name), k);
-            shown.push_back(e);
-            *tail = new_entry_node(e);
-            tail = &(*tail)->next;
+            shown.push_back(make(s, names.emplace_back(s.name), k));
         }
-        main_list = head;
+        listed_entries.clear();
+        for (const Entry& e : shown) listed_entries.push_back(&e);
         entry_count = n;
-        for (auto& c : column_list) c = nullptr;
-        Entry* at = head;
-        int q = n / columns, r = n % columns;
+        for (auto& c : column_ranges) c = {0, 0};
+        int q = n / columns, r = n % columns, at = 0;
         for (int k = 0; k < columns; k++) {
-            column_list[k] = at;
-            for (int m = 0; m < q + (k < r ? 1 : 0) && at; m++) at = at->next;
+            int count = q + (k < r ? 1 : 0);
+            column_ranges[k] = {at, at + count};
+            at += count;
         }
     }
 
@@ -345,10 +342,8 @@ FindRecord found(const std::string& name) {
     return r;
 }
 
-// The matches scanned in the order found and laid out in columns (the
-// chain of the last render is freed).
+// The matches scanned in the order found and laid out in columns.
 void scan_and_lay_out(const std::vector<std::string>& names, int columns) {
-    main_list = nullptr;
     config.sort_method = 0;
     config.auto_columns = 0;
     config.columns = columns;

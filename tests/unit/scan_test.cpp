@@ -46,8 +46,7 @@ void test_colours() {
 bool same(ColourPair a, ColourPair b) { return a.foreground == b.foreground && a.background == b.background; }
 
 void reset_scan() {
-    while (main_list) pop_head(&main_list);
-    entry_count = 0;
+    begin_scan();
     total_bytes = 0;
     allocated_bytes = 0;
 }
@@ -162,7 +161,7 @@ TEST(Scan, MatchesCountedListedAndSorted) {
     end_scan();
     EXPECT_EQ(entry_count, 4);
     std::vector<std::string> names;
-    for (Entry* node = main_list; node; node = node->next) names.push_back(node->name);
+    for (const Entry* entry : listed_entries) names.push_back(entry->name);
     EXPECT_EQ(names, (std::vector<std::string>{".profile", "Alpha", "mid", "zeta"}));
     EXPECT_EQ(total_bytes, 1126.0f);
     EXPECT_EQ(allocated_bytes, 1024.0f + 512 + 512 + 512);
@@ -196,11 +195,11 @@ TEST(Scan, DirectoryOnDisk) {
     scan_directory();
     EXPECT_EQ(entry_count, 3);
     std::vector<std::string> names;
-    for (Entry* node = main_list; node; node = node->next) names.push_back(node->name);
+    for (const Entry* entry : listed_entries) names.push_back(entry->name);
     EXPECT_EQ(names, (std::vector<std::string>{".profile", "a_dir", "b"}));
-    ASSERT_NE(main_list, nullptr);
-    EXPECT_EQ(main_list->attributes & ATTR_HIDDEN, ATTR_HIDDEN);
-    EXPECT_EQ(main_list->next->attributes & ATTR_DIRECTORY, ATTR_DIRECTORY);
+    ASSERT_EQ(listed_entries.size(), 3u);
+    EXPECT_EQ(listed_entries[0]->attributes & ATTR_HIDDEN, ATTR_HIDDEN);
+    EXPECT_EQ(listed_entries[1]->attributes & ATTR_DIRECTORY, ATTR_DIRECTORY);
     EXPECT_EQ(total_bytes, 105.0f);  // what is listed, "." and ".." aside
     EXPECT_EQ(allocated_bytes, 1024.0f);
     reset_scan();
@@ -208,7 +207,7 @@ TEST(Scan, DirectoryOnDisk) {
     file_spec = c_pattern(dir.path) + "\\missing\\*.*";
     scan_directory();
     EXPECT_EQ(entry_count, 0);
-    EXPECT_EQ(main_list, nullptr);
+    EXPECT_TRUE(listed_entries.empty());
     EXPECT_EQ(total_bytes, 0.0f);
 }
 
@@ -226,7 +225,7 @@ TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {
     }
     for (int method : {0, 1, 2, 3, 9}) {
         config.sort_method = method;
-        EntryList expected = nullptr;
+        ReferenceList expected = nullptr;
         for (const FindRecord& r : found) {
             Entry e{};
             char name[256 + ext_text_capacity];
@@ -237,13 +236,16 @@ TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {
         begin_scan();
         for (const FindRecord& r : found) add_match(r);
         end_scan();
-        for (Entry *a = main_list, *b = expected; a || b; a = a->next, b = b->next) {
-            ASSERT_TRUE(a && b) << "method " << method;
-            ASSERT_STREQ(a->name, b->name);
-            ASSERT_STREQ(a->ext, b->ext);
-            ASSERT_EQ(a->date, b->date) << "method " << method;
+        size_t k = 0;
+        for (ReferenceNode* b = expected; b; b = b->next, k++) {
+            ASSERT_LT(k, listed_entries.size()) << "method " << method;
+            const Entry* a = listed_entries[k];
+            ASSERT_STREQ(a->name, b->entry.name);
+            ASSERT_STREQ(a->ext, b->entry.ext);
+            ASSERT_EQ(a->date, b->entry.date) << "method " << method;
         }
-        while (expected) pop_head(&expected);
+        EXPECT_EQ(k, listed_entries.size()) << "method " << method;
+        free_chain(&expected);
         reset_scan();
     }
 }
@@ -276,11 +278,15 @@ TEST(Scan, ExtensionsOutsideAsciiAreKeptBehindTheNameAndMeetTheTableThroughCodeP
         EXPECT_STREQ(entry_ext(e), c.ext);
         EXPECT_EQ(e.forms, c.forms);
         EXPECT_TRUE(same(entry_name_colour(e), c.colour));
-        // The node keeps the extension behind its copy of the name.
-        Entry* node = new_entry_node(e);
-        EXPECT_STREQ(entry_ext(*node), c.ext);
-        pop_head(&node);
+        // The scan keeps the extension behind its copy of the name.
+        reset_scan();
+        begin_scan();
+        add_match(c.found);
+        end_scan();
+        ASSERT_EQ(listed_entries.size(), 1u);
+        EXPECT_STREQ(entry_ext(*listed_entries[0]), c.ext);
     }
+    reset_scan();
 }
 
 TEST(Scan, NamesInEveryScriptInTheNameOrder) {
@@ -299,7 +305,7 @@ TEST(Scan, NamesInEveryScriptInTheNameOrder) {
     for (size_t k = order.size(); k-- > 0;) add_match(record(order[k].c_str()));
     end_scan();
     std::vector<std::string> names;
-    for (Entry* node = main_list; node; node = node->next) names.push_back(node->name);
+    for (const Entry* entry : listed_entries) names.push_back(entry->name);
     EXPECT_EQ(names, order);
     reset_scan();
 }

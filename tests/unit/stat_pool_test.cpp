@@ -107,7 +107,7 @@ std::string listing(const TempDir& dir, int method, int threads, bool with_vanis
     apply_default_settings();
     config.pause = 0;
     config.sort_method = method;
-    main_list = nullptr;
+    listed_entries.clear();
     entry_count = 0;
     total_bytes = 0;
     allocated_bytes = 0;

@@ -1,9 +1,9 @@
 // The allocator's handling of large blocks, and the end of the process when
 // memory runs out. A listing grows a few arrays of megabytes during the scan
-// and the sort, frees them, and then makes a node for every entry. Taken
-// from the heap rather than mapped on their own, and kept there when freed
-// rather than handed back to the system, that memory goes to the nodes
-// instead of every page of it faulting in twice.
+// and the sort, and frees most of them again. Taken from the heap rather
+// than mapped on their own, and kept there when freed rather than handed
+// back to the system, that memory serves the arrays that follow instead of
+// every page of it faulting in twice.
 #include "platform/process/memory.h"
 
 #include <pthread.h>

@@ -19,6 +19,13 @@ bool goes_before(const Entry& entry, const Entry& node, int method) {
     }
 }
 
+// A node holding a copy of the entry and of its name.
+ReferenceNode* new_node(const Entry& entry, ReferenceNode* next) {
+    ReferenceNode* node = new ReferenceNode{entry, entry.name ? entry.name : "", next};
+    node->entry.name = node->name.c_str();
+    return node;
+}
+
 }  // namespace
 
 void make_entry(const FindRecord& record, Entry* entry, char* name) {
@@ -30,22 +37,26 @@ void make_entry(const FindRecord& record, Entry* entry, char* name) {
     entry->name = name;
 }
 
-void insert_after(Entry* node, const Entry& entry) {
-    if (!node) return;
-    Entry* added = new_entry_node(entry);
-    added->next = node->next;
-    node->next = added;
+void insert_after(ReferenceNode* node, const Entry& entry) {
+    if (node) node->next = new_node(entry, node->next);
 }
 
-void insert_sorted(EntryList* list, const Entry& entry) {
+void insert_sorted(ReferenceList* list, const Entry& entry) {
     int method = config.sort_method;
-    Entry* in_front = nullptr;
-    for (Entry* node = *list; node && !goes_before(entry, *node, method); node = node->next) in_front = node;
+    ReferenceNode* in_front = nullptr;
+    for (ReferenceNode* node = *list; node && !goes_before(entry, node->entry, method); node = node->next) {
+        in_front = node;
+    }
     if (!in_front) {
-        Entry* added = new_entry_node(entry);
-        added->next = *list;
-        *list = added;
+        *list = new_node(entry, *list);
     } else {
         insert_after(in_front, entry);
+    }
+}
+
+void free_chain(ReferenceList* list) {
+    while (ReferenceNode* node = *list) {
+        *list = node->next;
+        delete node;
     }
 }

@@ -4,6 +4,7 @@
 // the scan's sorted order must equal.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "listing/entry.h"
 
@@ -21,10 +22,20 @@ struct FindRecord;
 // points.
 void make_entry(const FindRecord& record, Entry* entry, char* name);
 
+// A node of the reference chain: a copy of an entry and of its name.
+struct ReferenceNode {
+    Entry entry;
+    std::string name;
+    ReferenceNode* next;
+};
+using ReferenceList = ReferenceNode*;
+
 // Inserts a node holding a copy of the entry in front of the first node it
 // goes before for config.sort_method: by name or extension before the first
 // node that is not less (so before its equals), by size before the first
 // larger one, and at the end for any other method.
-void insert_sorted(EntryList* list, const Entry& entry);
+void insert_sorted(ReferenceList* list, const Entry& entry);
 // A node holding a copy of the entry behind node (nothing when node is null).
-void insert_after(Entry* node, const Entry& entry);
+void insert_after(ReferenceNode* node, const Entry& entry);
+// Frees every node of the chain.
+void free_chain(ReferenceList* list);
