@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/settings.h"
+#include "config/sort_methods.h"
 #include "listing/entry.h"
 #include "platform/text/ascii.h"
 
@@ -110,20 +110,21 @@ Place place_after(Place at, uint64_t word) {
 // the key bytes that tell the records apart, whatever they share.
 class KeySort {
   public:
-    KeySort(const SortItem* items, int method, std::vector<SortKey>& keys)
+    KeySort(const SortItem* items, OrderKey key, EqualKeys ties, std::vector<SortKey>& keys)
         : items_(items),
-          by_name_(method == sort_by_name),
-          texts_(method != sort_by_size),
+          by_name_(key == OrderKey::name_extension),
+          texts_(key == OrderKey::name_extension || key == OrderKey::extension_name),
+          last_found_first_(ties == EqualKeys::last_found_first),
           main_(keys.data()),
           other_(keys.size()) {}
 
-    // Sorts the records of count items, those of text keys found last
-    // first, sizes in the order found.
+    // Sorts the records of count items; equal keys come out in the order
+    // found, or the other way round: a stable sort of the reversed order.
     void run(uint32_t count) {
         uint64_t least = ~uint64_t{0};
         uint64_t greatest = 0;
         for (uint32_t k = 0; k < count; k++) {
-            uint32_t index = texts_ ? count - 1 - k : k;
+            uint32_t index = last_found_first_ ? count - 1 - k : k;
             const SortItem& item = items_[index];
             uint64_t word = texts_ ? key_word(first_text(item), second_text(item), {0, 0})
                                    : static_cast<uint64_t>(item.size) ^ (uint64_t{1} << 63);
@@ -144,6 +145,7 @@ class KeySort {
     const SortItem* items_;
     bool by_name_;
     bool texts_;
+    bool last_found_first_;
     SortKey* main_;
     std::vector<SortKey> other_;
     std::vector<Range> ranges_;
@@ -271,15 +273,13 @@ int compare_two_keys(const char* a1, const char* b1, const char* a2, const char*
 
 std::vector<uint32_t> sorted_order(const SortItem* items, size_t count, int method) {
     std::vector<uint32_t> order(count);
-    if (method < sort_by_name || method > sort_by_size || count < 2) {
+    const SortMethod* sort = find_sort_method(method);
+    if (!sort || sort->key == OrderKey::found || count < 2) {
         for (size_t k = 0; k < count; k++) order[k] = static_cast<uint32_t>(k);
         return order;
     }
-    // Equal names or extensions come out last-found first (the order of an
-    // insertion that puts a new entry in front of its equals): a stable
-    // sort of the reversed order. Equal sizes keep the order found.
     std::vector<SortKey> keys(count);
-    KeySort(items, method, keys).run(static_cast<uint32_t>(count));
+    KeySort(items, sort->key, sort->ties, keys).run(static_cast<uint32_t>(count));
     for (size_t k = 0; k < count; k++) order[k] = keys[k].index;
     return order;
 }

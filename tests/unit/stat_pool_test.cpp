@@ -107,15 +107,10 @@ std::string listing(const TempDir& dir, int method, int threads, bool with_vanis
     apply_default_settings();
     config.pause = 0;
     config.sort_method = method;
-    listed_entries.clear();
-    entry_count = 0;
-    total_bytes = 0;
-    allocated_bytes = 0;
-    file_spec = c_pattern(dir.path) + "\\*.*";
-    sector_size = 4096;
-    drive_total_bytes = 1 << 30;
-    drive_free_bytes = 1 << 29;
-    screen_rows = 25;
+    Listing run;
+    run.path.pattern_read = c_pattern(dir.path) + "\\*.*";
+    run.drive_figures = {4096, 1 << 30, 1 << 29};
+    run.screen_rows = 25;
     ConsoleSetup setup;
     setup.kind = PresenterKind::terminal;
     console_setup(setup);
@@ -127,10 +122,10 @@ std::string listing(const TempDir& dir, int method, int threads, bool with_vanis
     listed = &dir;
     set_end_process_hook(throw_ended);
     try {
-        scan_directory();
-        layout_columns();
-        draw_columns();
-        draw_summary();
+        run.entries = scan_directory(run.path.pattern_read, run.drive_figures.sector_size);
+        run.columns = layout_columns(run.entries.count);
+        draw_columns(run);
+        draw_summary(run);
         console_finish();
     } catch (const Ended&) {
     }
