@@ -47,7 +47,7 @@ def start(cwd, path_dirs=("/usr/bin", "/bin"), extra_env=None, **kw):
     env = base_env(extra_env, path_dirs=list(path_dirs))
     s = Session(["/k"], str(cwd), env=env, fake_now=None, **kw)
     s.wait_for("Exit without saving")
-    s.settle()
+    s.wait_idle()
     return s
 
 
@@ -69,12 +69,12 @@ def menu_highlighted(s):
 def press(s, keys):
     """Sends keys as fast as a typist with a fast hand, waiting only after a
     bare Esc (which the program tells from a sequence by a pause) and at the
-    end."""
+    end, until the program waits for the next key."""
     if isinstance(keys, (str, bytes)):
         keys = [keys]
     for key in keys:
-        s.send(key, settle=key == "esc")
-    s.settle(idle=0.12)
+        s.send(key, wait=key == "esc")
+    s.wait_idle()
 
 
 def go_down(s, count):

@@ -17,7 +17,6 @@ def open_colour_screen(s):
     go_down(s, 9)
     press(s, "enter")
     s.wait_for("Colour Configuration ]")
-    s.settle()
 
 
 def highlighted(s):
@@ -80,7 +79,6 @@ def test_leaving_redraws_the_menu(tmp_path, keys):
         open_colour_screen(s)
         press(s, keys)
         s.wait_for("Exit without saving")
-        s.settle()
         assert_menu_drawn(s, 9)
         assert finish(s, ["down", "down", "down", "enter"]) == 0
 

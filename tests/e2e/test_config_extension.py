@@ -14,7 +14,6 @@ def open_extension_screen(s):
     go_down(s, 10)
     press(s, "enter")
     s.wait_for("Extension Configuration ]")
-    s.settle()
 
 
 def highlighted(s):
@@ -108,7 +107,6 @@ def test_colour_steps_and_the_return_item(tmp_path):
         assert highlighted(s) == [0]
         press(s, ["up", "enter"])
         s.wait_for("Exit without saving")
-        s.settle()
         assert_menu_drawn(s, 10)
         assert finish(s) == 0
     colours[0] = (-1, 0)
@@ -124,6 +122,5 @@ def test_leaving_redraws_the_menu(tmp_path, keys):
         open_extension_screen(s)
         press(s, keys)
         s.wait_for("Exit without saving")
-        s.settle()
         assert_menu_drawn(s, 10)
         assert finish(s, ["down", "down", "enter"]) == 0

@@ -191,7 +191,6 @@ def test_exit_without_saving_leaves_the_file(tmp_path):
         s.wait_for("Exit without saving")
         press(s, ["down", "enter", "enter", "z", "enter", "left", "esc"])  # extension screen
         s.wait_for("Exit without saving")
-        s.settle()
         assert menu_highlighted(s) == [10]
         assert finish(s, ["down", "down", "enter"]) == 0
         assert s.text().strip() == ""
