@@ -1,18 +1,12 @@
 """Shared pieces of the configuration program's end-to-end tests: starting
 `qlst /k` in a pseudo-terminal, the screens' geometry, and the default
-settings file written out from its byte list."""
+settings file."""
 import os
 
-from harness import Session, base_env
+from harness import Session, base_env, make_cfg
 
-# The settings file with every default, byte by byte.
-DEFAULT_BYTES = bytes.fromhex(
-    "63 62 61 62 63 62"
-    " 14 2D 5A"
-    " 69 61 66 61 62 61 66 61 63 61 62 61 65 61 6F 61 6D 61 68 61"
-    " 61 61"
-    " 6C 61 6D 61 6B 61 70 61 6A 61 64 61 6F 61 65 61 68 61 67 61"
-    " 98") + b"EXECMDCOMTXTCPPSYSBATDOCBMPGIF"
+# The settings file with every default.
+DEFAULT_BYTES = make_cfg()
 assert len(DEFAULT_BYTES) == 82
 
 # Code page 437 graphics as the terminal shows them.

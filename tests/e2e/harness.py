@@ -592,48 +592,60 @@ def install_default_cfg(directory):
     return path
 
 
-def default_cfg_bytes():
-    with open(DEFAULT_CFG, "rb") as f:
-        return f.read()
+# The settings file with every default, as the tests state it independently
+# of the program: (field, coding, value) in the file's order.
+DEFAULT_SETTINGS = os.path.join(os.path.dirname(__file__), "..", "support", "default_settings.txt")
 
 
-# The settings file, coded independently of the program: field order,
-# codings and defaults of the 82-byte file.
-CFG_FIELDS = [
-    ("columns", "L", 2), ("commas", "L", 1), ("clear_screen", "L", 0),
-    ("auto_columns", "L", 1), ("sort_method", "L", 2), ("pause", "L", 1),
-    ("min_files_3", "P", 20), ("min_files_4", "P", 45), ("min_files_6", "P", 90),
-    ("info1_colour", "C", (8, 0)), ("info2_colour", "C", (5, 0)),
-    ("border_colour", "C", (1, 0)), ("directory_colour", "C", (5, 0)),
-    ("hidden_colour", "C", (2, 0)), ("default_file_colour", "C", (1, 0)),
-    ("date_colour", "C", (4, 0)), ("time_colour", "C", (14, 0)),
-    ("attribute_colour", "C", (12, 0)), ("size_colour", "C", (7, 0)),
-    ("reserved_1", "L", 0), ("reserved_2", "L", 0),
-]
-DEFAULT_EXT_NAMES = ["EXE", "CMD", "COM", "TXT", "CPP", "SYS", "BAT", "DOC", "BMP", "GIF"]
-DEFAULT_EXT_FG = [11, 12, 10, 15, 9, 3, 14, 4, 7, 6]
+def _read_default_settings():
+    fields = []
+    with open(DEFAULT_SETTINGS) as f:
+        for line in f:
+            words = line.split()
+            if not words or words[0].startswith("#"):
+                continue
+            name, coding, values = words[0], words[1], words[2:]
+            if coding == "pair":
+                value = (int(values[0]), int(values[1]))
+            elif coding == "text":
+                value = values[0]
+            else:
+                value = int(values[0])
+            fields.append((name, coding, value))
+    return fields
 
 
-def make_cfg(ext_names=None, ext_colours=None, search_attributes=55, **fields):
-    """The bytes of a settings file with the defaults and the given fields."""
-    out = bytearray()
-    for name, coding, default in CFG_FIELDS:
-        value = fields.pop(name, default)
-        if coding == "L":
-            out.append((value + 97) & 0xFF)
-        elif coding == "P":
-            out.append(value & 0xFF)
-        else:
-            out += bytes([(value[0] + 97) & 0xFF, (value[1] + 97) & 0xFF])
-    if fields:
-        raise TypeError("unknown settings fields: %s" % sorted(fields))
-    colours = ext_colours or [(fg, 0) for fg in DEFAULT_EXT_FG]
-    for fg, bg in colours:
-        out += bytes([(fg + 97) & 0xFF, (bg + 97) & 0xFF])
-    out.append((search_attributes + 97) & 0xFF)
-    for text in (ext_names or DEFAULT_EXT_NAMES):
-        out += text.encode("latin-1")
-    return bytes(out)
+SETTINGS_FIELDS = _read_default_settings()
+# The fields that stand once in the file, with their codings and defaults.
+CFG_FIELDS = [(n, c, v) for n, c, v in SETTINGS_FIELDS if n not in ("ext_colour", "ext_name")]
+DEFAULTS = {name: value for name, _, value in CFG_FIELDS}
+DEFAULT_EXT_NAMES = [v for n, _, v in SETTINGS_FIELDS if n == "ext_name"]
+DEFAULT_EXT_COLOURS = [v for n, _, v in SETTINGS_FIELDS if n == "ext_colour"]
+DEFAULT_EXT_FG = [fg for fg, _ in DEFAULT_EXT_COLOURS]
+
+
+def _coded(coding, value):
+    if coding == "letter":
+        return bytes([(value + 97) & 0xFF])
+    if coding == "plain":
+        return bytes([value & 0xFF])
+    if coding == "pair":
+        return _coded("letter", value[0]) + _coded("letter", value[1])
+    return value.encode("latin-1").ljust(3, b"\0")
+
+
+def make_cfg(ext_names=None, ext_colours=None, **fields):
+    """The bytes of a settings file with the defaults and the given fields
+    (ext_names and ext_colours: the ten of each)."""
+    values = dict(DEFAULTS)
+    for name in fields:
+        if name not in values:
+            raise TypeError("unknown settings field: %s" % name)
+    values.update(fields)
+    lists = {"ext_name": iter(ext_names or DEFAULT_EXT_NAMES),
+             "ext_colour": iter(ext_colours or DEFAULT_EXT_COLOURS)}
+    return b"".join(_coded(coding, next(lists[name]) if name in lists else values[name])
+                    for name, coding, _ in SETTINGS_FIELDS)
 
 
 def write_cfg(directory, **fields):

@@ -5,12 +5,12 @@ import pytest
 from config_util import (COLOUR_LABELS, COLOUR_OFFSETS, FRAME_LEFT, FRAME_RIGHT, HALF,
                          HIGHLIGHT, PLAIN, VALUE, VERSION, assert_menu_drawn, cfg_path,
                          finish, go_down, press, read_bytes, span, span_colours, start)
-from harness import make_cfg, write_cfg
+from harness import DEFAULTS, make_cfg, write_cfg
 
 COLOUR_FIELDS = ["border_colour", "info1_colour", "info2_colour", "default_file_colour",
                  "size_colour", "date_colour", "time_colour", "attribute_colour",
                  "directory_colour", "hidden_colour"]
-DEFAULT_PAIRS = [(1, 0), (8, 0), (5, 0), (1, 0), (7, 0), (4, 0), (14, 0), (12, 0), (5, 0), (2, 0)]
+DEFAULT_PAIRS = [DEFAULTS[field] for field in COLOUR_FIELDS]
 
 
 def open_colour_screen(s):
