@@ -56,12 +56,9 @@ def test_extension_screen_cell_by_cell(tmp_path):
         assert finish(s, ["esc", "down", "down", "enter"]) == 0
 
 
+# How a text typed is stored is the screen's unit tests.
 @pytest.mark.parametrize("item, keys, echoed, stored", [
-    (0, ["enter", "c"], "c", "C  "),
-    (3, ["enter", "e", "x", "e"], "exe", "EXE"),
     (9, ["enter", "e", "x", "e", "c"], "exe", "EXE"),       # a fourth is dropped
-    (0, ["enter"], "", "EXE"),                               # nothing typed: unchanged
-    (5, ["enter", " "], " ", "   "),
     (1, ["enter", "a", "esc", "b"], "a" + ARROW + "b", "A\x1bB"),  # Esc is a character
     (2, ["enter", "a", "b", "backspace", "left", "z", "9"], "z9", "Z9 "),
     (4, ["space", "x"], "x", "X  "),                          # Space edits like Enter
