@@ -2,18 +2,21 @@
 // against the same search on one thread: the whole listing, byte for byte,
 // in every order, around the threshold and beyond it, with entries that
 // vanish between the read and the look, entries that cannot be followed
-// and dangling links; the thread count; workers that cannot start; no
-// thread left after a search.
+// and dangling links, also as root without its permission override; the
+// thread count; workers that cannot start; no thread left after a search.
 #include "platform/files/stat_pool.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "config/settings.h"
@@ -163,6 +166,45 @@ int threads_after_join(int expected) {
     return count;
 }
 
+// Root's override of read and search permissions left out of this
+// thread's effective capabilities while it lives (the threads it starts
+// inherit them), so that root meets the permission checks that every other
+// user meets. For another user nothing changes.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride() {
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        changed_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~WithoutPermissionOverride() {
+        if (changed_) syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+    bool in_effect() const { return changed_ || geteuid() != 0; }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
+    bool changed_ = false;
+};
+
+// The attributes that the search with threads gives the entry, 0 when it
+// finds none of that name.
+uint32_t attributes_found(const TempDir& dir, const char* name) {
+    FindThreads setting;
+    setting.threads = 8;
+    find_set_threads(setting);
+    uint32_t attributes = 0;
+    FindRecord record;
+    for (int rc = find_first((c_pattern(dir.path) + "\\*.*").c_str(), 0x37, &record); rc == 0; rc = find_next(&record))
+        if (std::strcmp(record.name, name) == 0) attributes = record.attributes;
+    find_set_threads({});
+    return attributes;
+}
+
 }  // namespace
 
 // The sizes are the names that the search reads, "." and ".." included: an
@@ -191,6 +233,30 @@ TEST(StatPool, PoolListsAsOneThreadDoes) {
         }
         chmod((dir / "locked_dir").c_str(), 0755);
     }
+}
+
+// Entries that cannot be stat'd: the link into the locked folder, which is
+// listed as itself, at the threshold and beyond the ring; and every entry
+// of a folder whose names can be read but which cannot be searched.
+TEST(StatPool, EntriesThatCannotBeStatListAsOneThreadDoes) {
+    WithoutPermissionOverride as_any_user;
+    if (!as_any_user.in_effect()) GTEST_SKIP() << "root's permission override could not be left out";
+    for (size_t total : {threshold, stat_pool_capacity * 2}) {
+        SCOPED_TRACE("entries " + std::to_string(total));
+        TempDir dir;
+        fill(dir, total);
+        EXPECT_EQ(first_difference(listing(dir, sort_by_name, 1, true), listing(dir, sort_by_name, 8, true)), "");
+        EXPECT_EQ(attributes_found(dir, "into_locked") & ATTR_SYSTEM, ATTR_SYSTEM);
+        chmod((dir / "locked_dir").c_str(), 0755);
+    }
+    TempDir unsearchable;
+    fill(unsearchable, stat_pool_capacity);
+    chmod(unsearchable.path.c_str(), 0444);
+    std::string one = listing(unsearchable, sort_by_name, 1, false);
+    EXPECT_EQ(first_difference(one, listing(unsearchable, sort_by_name, 8, false)), "");
+    EXPECT_NE(one.find("No files found."), std::string::npos);
+    chmod(unsearchable.path.c_str(), 0755);
+    chmod((unsearchable / "locked_dir").c_str(), 0755);
 }
 
 TEST(StatPool, ThreadsStartBeyondTheThresholdAndEndWithTheSearch) {
