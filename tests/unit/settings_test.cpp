@@ -18,6 +18,7 @@
 
 #include "platform/console/test_seam.h"
 #include "support/default_settings.h"
+#include "support/permission_override.h"
 #include "support/saved_variables.h"
 
 namespace fs = std::filesystem;
@@ -264,7 +265,8 @@ TEST_F(SettingsFile, FirstCandidateThatCanBeReadIsLoaded) {
 }
 
 TEST_F(SettingsFile, FileThatCannotBeReadIsPassedOverAndNeverReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may read any file";
+    WithoutPermissionOverride as_any_user;
+    if (!as_any_user.in_effect()) GTEST_SKIP() << "root's permission override could not be left out";
     write_at("config/qlst/qlst.cfg", file_of_columns(4));
     fs::permissions(dir / "config/qlst/qlst.cfg", fs::perms::owner_write);
     write_at("system/qlst/qlst.cfg", file_of_columns(3));
