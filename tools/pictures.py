@@ -81,13 +81,12 @@ def main():
         install_default_cfg(tmp)
         env = base_env(path_dirs=[tmp, "/usr/bin", "/bin"])
         with Session(["/n"], cwd=demo, env=env) as s:
-            s.settle()
             s.wait_exit()
             rows = max(r for r in range(1, s.rows + 1) if s.line(r).strip()) + 1
             with open(os.path.join(out_dir, "listing.svg"), "w") as f:
                 f.write(svg_of(s, rows))
         with Session(["/k"], cwd=demo, env=env) as s:
-            s.settle()
+            s.wait_idle()
             s.send(["down", "down"])
             with open(os.path.join(out_dir, "configuration.svg"), "w") as f:
                 f.write(svg_of(s, 19))

@@ -3,6 +3,7 @@
 #include "config/menu.h"
 
 #include <climits>
+#include <iterator>
 #include <string>
 
 #include "config/colour_screen.h"
@@ -117,8 +118,7 @@ void save_on_escape() {
 void show_flag(int value) { write_text(value == 1 ? "True " : "False"); }
 
 void show_sort_name(int value) {
-    static const char* const names[4] = {"No sort  ", "Name     ", "Extension", "Size     "};
-    if (value >= sort_none && value <= sort_by_size) write_text(names[value]);
+    if (const SortMethod* method = find_sort_method(value)) write_text(method->menu_name);
 }
 
 int next_columns(int columns) {
@@ -130,7 +130,12 @@ int next_columns(int columns) {
     }
 }
 
-int next_sort_method(int sort_method) { return sort_method < sort_by_size ? sort_method + 1 : sort_none; }
+int next_sort_method(int sort_method) {
+    // The methods are numbered from 0 up, so one more is the next of them;
+    // a value past the last starts again at the first.
+    int last = std::end(sort_methods)[-1].number;
+    return sort_method < last ? sort_method + 1 : sort_methods[0].number;
+}
 
 int threshold_value(const char* text) {
     const char* p = text;

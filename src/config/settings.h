@@ -2,48 +2,47 @@
 #pragma once
 #include <string>
 
+#include "config/sort_methods.h"
 #include "platform/console/console.h"
 
+// Every setting of a listing, in the order the file stores them (but
+// config_path). Colours are a foreground and a background number; flags
+// are on when 1. No range is enforced: a value read from a file stays as
+// it was read.
 struct Config {
-    int columns;
-    int commas;
-    int clear_screen;
-    int auto_columns;
-    int sort_method;
-    int pause;
-    int min_files_3;
-    int min_files_4;
-    int min_files_6;
-    ColourPair info1_colour;
-    ColourPair info2_colour;
-    ColourPair border_colour;
-    ColourPair directory_colour;
-    ColourPair hidden_colour;
-    ColourPair default_file_colour;
-    ColourPair date_colour;
-    ColourPair time_colour;
-    ColourPair attribute_colour;
-    ColourPair size_colour;
-    int reserved_1;
-    int reserved_2;
-    ColourPair ext_colour[10];
+    int columns;                     // the column count: 2, 3, 4 or 6 (any other draws no columns)
+    int commas;                      // flag: the summary's numbers grouped by commas
+    int clear_screen;                // flag: the screen cleared before a listing
+    int auto_columns;                // flag: the column count chosen from the entry count
+    int sort_method;                 // a number of sort_methods (config/sort_methods.h)
+    int pause;                       // flag: a pause after each screenful
+    int min_files_3;                 // the least entry count that autodetection gives 3 columns
+    int min_files_4;                 // ... 4 columns
+    int min_files_6;                 // ... 6 columns
+    ColourPair info1_colour;         // labels, time and date, the summary's texts, "<MORE>"
+    ColourPair info2_colour;         // the path, the summary's numbers and drive letter
+    ColourPair border_colour;        // frame lines, separators and fillers
+    ColourPair directory_colour;     // a directory's name and "<DIR>"
+    ColourPair hidden_colour;        // the name of a read-only, hidden or system entry
+    ColourPair default_file_colour;  // the name of a file whose extension is not in the table
+    ColourPair date_colour;          // an entry's date
+    ColourPair time_colour;          // an entry's time
+    ColourPair attribute_colour;     // an entry's attribute letters
+    ColourPair size_colour;          // the size of anything but a directory
+    int reserved_1;                  // no meaning; kept as loaded and saved again
+    int reserved_2;                  // as reserved_1
+    ColourPair ext_colour[10];       // the name colour of an ordinary file whose extension is ext_name[i]
+    // The directory search's attribute mask (ATTR_* of platform/files/files.h):
+    // a hidden, system or directory entry is listed only when the mask holds
+    // its bit; the other bits filter nothing.
     int search_attributes;
-    char ext_name[10][4];
-    std::string config_path;  // empty: none
+    char ext_name[10][4];     // the extension table: three characters and a zero each
+    std::string config_path;  // the settings file loaded or to be written; empty: none; never stored
 };
 
 extern Config config;
 
-// The values of sort_method; every other value keeps the order found, as 0.
-enum : int {
-    sort_none = 0,
-    sort_by_name = 1,
-    sort_by_extension = 2,
-    sort_by_size = 3,
-};
-
 inline constexpr const char* version_text = "0.81\xE1";  // "0.81" and code page 437 sharp s
-inline constexpr const char* settings_file_name = "qlst.cfg";
 inline constexpr int settings_file_size = 82;
 
 // The first candidate of the search that can be read (config/settings_places.h).

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 
-#include "config/settings.h"
 #include "platform/files/files.h"
 
 namespace {

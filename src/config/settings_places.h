@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// The settings file's name, in every place.
+inline constexpr const char* settings_file_name = "qlst.cfg";
+
 enum class SettingsPlace { current_directory, user, path, system };
 
 struct SettingsCandidate {

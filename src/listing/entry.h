@@ -50,8 +50,7 @@ struct SortItem {
     int64_t size;
 };
 // The indexes of count items, found in index order, in the order of the
-// sort method: by name, the names and then the extensions compared, equal
-// ones last-found first; by extension the same with the extension first;
-// by size the smallest first, equal sizes in the order found; any other
-// method keeps the order found.
+// sort method (config/sort_methods.h): ascending by its key (the texts
+// compared as compare_two_keys does, sizes as numbers), equal keys as its
+// ties go; a value that names no method keeps the order found.
 std::vector<uint32_t> sorted_order(const SortItem* items, size_t count, int method);

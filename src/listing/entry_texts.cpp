@@ -1,7 +1,8 @@
 // The texts and colours of an entry, made when it is drawn: the size text,
 // the attribute letters, the date and time texts, and the name and size
-// colours. The texts are formatted by hand, as the printf forms would give
-// them, so that drawing a row costs little.
+// colours with the lookup of the extension table. The texts are formatted
+// by hand, as the printf forms would give them, so that drawing a row
+// costs little.
 #include "listing/entry_texts.h"
 
 #include <cinttypes>
@@ -9,8 +10,8 @@
 #include <cstring>
 
 #include "config/settings.h"
-#include "listing/scan.h"
 #include "platform/files/files.h"
+#include "platform/text/ascii.h"
 
 namespace {
 
@@ -59,6 +60,16 @@ void write_scaled(char* out, uint64_t value, unsigned scale, char letter) {
     }
     out[n++] = letter;
     out[n] = '\0';
+}
+
+// An extension against a text of the extension table (at most three
+// characters), a to z taken as A to Z.
+bool same_extension(const char* ext, const char* table_text) {
+    for (size_t k = 0; k < 4; k++) {
+        if (ascii_upper(ext[k]) != ascii_upper(table_text[k])) return false;
+        if (ext[k] == '\0') return true;
+    }
+    return true;
 }
 
 }  // namespace
@@ -127,20 +138,24 @@ bool takes_extension_colour(uint32_t attributes) {
     return (attributes & (ATTR_DIRECTORY | ATTR_READ_ONLY | ATTR_HIDDEN | ATTR_SYSTEM)) == 0;
 }
 
+ColourPair extension_colour(const char* ext) {
+    for (int k = 0; k < 10; k++) {
+        if (same_extension(ext, config.ext_name[k])) return config.ext_colour[k];
+    }
+    return config.default_file_colour;
+}
+
 ColourPair entry_name_colour(const Entry& entry) {
     if (entry.attributes & ATTR_DIRECTORY) return config.directory_colour;
     if (!takes_extension_colour(entry.attributes)) return config.hidden_colour;
-    char ext[4];
-    if (entry.forms & ext_not_plain) {
-        // Compared through code page 437: a character that it lacks matches no entry.
-        const char* text = entry_ext(entry);
-        int count = cp437_codes(text, std::strlen(text), ext, 3);
-        if (count < 0) return config.default_file_colour;
-        ext[count] = '\0';
-    } else {
-        std::memcpy(ext, entry.ext, sizeof ext);  // filled already: the lookup finds it as it is
-    }
-    return extension_colour(ext);
+    if (!(entry.forms & ext_not_plain)) return extension_colour(entry.ext);
+    // Compared through code page 437: a character that it lacks matches no entry.
+    char codes[4];
+    const char* text = entry_ext(entry);
+    int count = cp437_codes(text, std::strlen(text), codes, 3);
+    if (count < 0) return config.default_file_colour;
+    codes[count] = '\0';
+    return extension_colour(codes);
 }
 
 ColourPair entry_size_colour(const Entry& entry) {

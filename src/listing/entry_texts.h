@@ -25,7 +25,11 @@ void make_time_text(uint16_t time, char* out);
 
 // Whether an entry of these attributes takes its colour from the extension
 // table: neither a directory nor read-only, hidden or system. Its extension
-// text is then filled with blanks to 3 characters by the scan.
+// text is then filled with blanks to 3 characters (fill_entry).
 bool takes_extension_colour(uint32_t attributes);
+// The colour of an extension text as the scan keeps it (three characters
+// of code page 437): that of the first equal text of the extension table,
+// a to z taken as A to Z, else default_file_colour.
+ColourPair extension_colour(const char* ext);
 ColourPair entry_name_colour(const Entry& entry);
 ColourPair entry_size_colour(const Entry& entry);

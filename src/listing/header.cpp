@@ -11,7 +11,6 @@
 
 #include "config/screen.h"
 #include "config/settings.h"
-#include "listing/state.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
@@ -64,7 +63,7 @@ void print_date() {
     write_formatted(" %i, %i", day, year);
 }
 
-void draw_header() {
+void draw_header(const ListedPath& path) {
     std::string title = std::string("Qubelist for OS/2 v") + version_text + " by Mossgrave Softworks";
     write_framed("\n\r       ", colours::magenta, title.c_str());
     write_line_end();
@@ -75,13 +74,14 @@ void draw_header() {
     write_line_end();
     write_text("Path: ");
     set_colours(config.info2_colour);
-    if (file_spec.size() < 2 || file_spec[1] != ':') {
-        write_char('A' + drive);
+    const std::string& spec = path.file_spec;
+    if (spec.size() < 2 || spec[1] != ':') {
+        write_char('A' + path.drive);
         write_char(':');
     }
     // In its own characters, '?' for every control, so no byte of a path
     // typed by the user can act on the terminal.
-    write_file_text(file_spec.data(), file_spec.size());
+    write_file_text(spec.data(), spec.size());
     move_cursor(59, cursor_row());
     set_colours(config.info1_colour);
     write_text("Volume: ");
@@ -141,28 +141,29 @@ void write_summary_line(const std::vector<SummaryPiece>& pieces) {
 
 }  // namespace
 
-void draw_summary() {
+void draw_summary(const Listing& listing) {
     bool commas = config.commas != 0;
     auto number = [commas](float value) { return number_text(value, commas); };
     char count[24];
-    std::snprintf(count, sizeof count, "     %3i", entry_count);
+    const ListedEntries& entries = listing.entries;
+    std::snprintf(count, sizeof count, "     %3i", entries.count);
     const ColourPair info1 = config.info1_colour;
     const ColourPair info2 = config.info2_colour;
     write_summary_line({
         {info2, count},
         {info1, " files totalling "},
-        {info2, number(total_bytes)},
+        {info2, number(entries.total_bytes)},
         {info1, " bytes using "},
-        {info2, number(allocated_bytes)},
+        {info2, number(entries.allocated_bytes)},
         {info1, " bytes of disk space."},
     });
     write_summary_line({
         {info1, "      "},
-        {info2, number(static_cast<float>(drive_free_bytes))},
+        {info2, number(static_cast<float>(listing.drive_figures.free_bytes))},
         {info1, " bytes available out of "},
-        {info2, number(static_cast<float>(drive_total_bytes))},
+        {info2, number(static_cast<float>(listing.drive_figures.total_bytes))},
         {info1, " total bytes on drive "},
-        {info2, std::string{static_cast<char>('A' + drive), ':'}},
+        {info2, std::string{static_cast<char>('A' + listing.path.drive), ':'}},
     });
     set_text_colour(colours::light_grey);
     set_text_background(colours::black);

@@ -4,8 +4,12 @@
 #include <utility>
 #include <vector>
 
-void draw_header();
-void draw_summary();
+#include "listing/state.h"
+
+// The banner, the time and date, and the path listed.
+void draw_header(const ListedPath& path);
+// The listing's count and totals and its drive's figures.
+void draw_summary(const Listing& listing);
 void print_time();
 void print_date();
 

@@ -3,7 +3,6 @@
 #include "listing/layout.h"
 
 #include "config/settings.h"
-#include "listing/state.h"
 
 int auto_column_count(int entries, int min_files_3, int min_files_4, int min_files_6) {
     if (entries >= min_files_6) return 6;
@@ -18,17 +17,19 @@ int column_entry_count(int n, int c, int k) {
     return k < r ? q + 1 : q;
 }
 
-void layout_columns() {
+ColumnRanges layout_columns(int32_t entry_count) {
     if (config.auto_columns != 0) {
         config.columns = auto_column_count(entry_count, config.min_files_3, config.min_files_4, config.min_files_6);
     }
+    ColumnRanges ranges{};
     int c = config.columns;
     // Only 1 to 6 columns have ranges; any other count draws no columns.
-    if (c < 1 || c > 6) return;
+    if (c < 1 || c > 6) return ranges;
     int32_t position = 0;
     for (int k = 0; k < c; k++) {
         int32_t count = column_entry_count(entry_count, c, k);
-        column_ranges[k] = {position, position + count};
+        ranges[k] = {position, position + count};
         position += count;
     }
+    return ranges;
 }

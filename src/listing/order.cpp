@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/settings.h"
+#include "config/sort_methods.h"
 #include "listing/entry.h"
 #include "platform/sort/key_sort.h"
 #include "platform/text/ascii.h"
@@ -36,24 +36,24 @@ int compare_two_keys(const char* a1, const char* b1, const char* a2, const char*
 
 std::vector<uint32_t> sorted_order(const SortItem* items, size_t count, int method) {
     std::vector<uint32_t> order(count);
-    if (method < sort_by_name || method > sort_by_size || count < 2) {
+    const SortMethod* sort = find_sort_method(method);
+    if (!sort || sort->key == OrderKey::found || count < 2) {
         for (size_t k = 0; k < count; k++) order[k] = static_cast<uint32_t>(k);
         return order;
     }
-    // Name then extension by name, the other way round by extension; equal
-    // texts come out last-found first (the order of an insertion that puts
-    // a new entry in front of its equals), equal sizes in the order found.
-    bool by_name = method == sort_by_name;
+    // Name then extension by name, the other way round by extension.
+    bool by_name = sort->key == OrderKey::name_extension;
     SortRecords records{items,
                         count,
                         sizeof(SortItem),
                         by_name ? offsetof(SortItem, name) : offsetof(SortItem, ext),
                         by_name ? offsetof(SortItem, ext) : offsetof(SortItem, name),
                         offsetof(SortItem, size)};
-    if (method == sort_by_size) {
-        order_by_numbers(records, order.data());
+    bool last_found_first = sort->ties == EqualKeys::last_found_first;
+    if (sort->key == OrderKey::size) {
+        order_by_numbers(records, last_found_first, order.data());
     } else {
-        order_by_texts(records, order.data());
+        order_by_texts(records, last_found_first, order.data());
     }
     return order;
 }

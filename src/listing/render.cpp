@@ -11,7 +11,6 @@
 #include "config/settings.h"
 #include "listing/entry.h"
 #include "listing/entry_texts.h"
-#include "listing/state.h"
 #include "platform/console/console.h"
 
 namespace {
@@ -189,73 +188,89 @@ void pause_for_key() {
     get_char();
 }
 
+// The page so far, in screen rows as the console moves down: where the
+// page and the current row began, and whether it is the first page (the
+// one with the header).
+struct Page {
+    long start;
+    long row_start;
+    bool first;
+};
+
+// Ends a complete row, and pauses when the page is full.
+void end_row(Page* page, int screen_rows) {
+    write_line_end();
+    long now = rows_advanced();
+    if (config.pause != 0 && page_full(now - page->start, now - page->row_start, screen_rows, page->first) &&
+        console_is_interactive()) {
+        pause_for_key();
+        page->start = now;
+        page->first = false;
+    }
+    page->row_start = now;
+}
+
+// The entries of the row that begins at cell i are drawn each from its own
+// column, so they are fetched ahead: the records of a row further on, and
+// the names of a nearer one, whose records came in by then; both ends of
+// each, which may lie in two cache lines. Inlined: as a call of its own the
+// compiler takes the fetches for no work and drops them.
+[[gnu::always_inline]] inline void fetch_ahead(const Listing& listing, int columns, int32_t i) {
+    for (int k = 0; k < columns; k++) {
+        const ColumnRange& column = listing.columns[k];
+        int32_t far = column.begin + i / columns + 2 * rows_ahead;
+        int32_t near = column.begin + i / columns + rows_ahead;
+        if (far < column.end) {
+            const Entry* entry = listing.entries.listed[far];
+            __builtin_prefetch(entry);
+            __builtin_prefetch(reinterpret_cast<const char*>(entry + 1) - 1);
+        }
+        if (near < column.end) {
+            const Entry* entry = listing.entries.listed[near];
+            __builtin_prefetch(entry->name);
+            __builtin_prefetch(entry->name + entry->name_length);
+        }
+    }
+}
+
+// Closes an incomplete last row with its fillers and its line end.
+void close_last_row(int32_t cells, int columns) {
+    if (cells % columns == 0) return;
+    int fillers = filler_count(cells, columns);
+    if (fillers > 0) set_colours(config.border_colour);
+    for (int k = 0; k < fillers; k++) write_filler(cell_width(columns));
+    write_line_end();
+}
+
 }  // namespace
 
-void render_columns(int columns) {
-    int width = cell_width(columns);
-    if (width == 0) return;
+void render_columns(const Listing& listing, int columns) {
+    if (cell_width(columns) == 0) return;
     write_frame(columns, true);
+    Page page{listing.rows_before_listing, rows_advanced(), true};
+    // Cell i (from 0) is the entry in row i / columns of column i % columns.
     int32_t i = 0;
-    // The page so far, in screen rows: the first one from the header on.
-    long page_start = rows_before_listing;
-    bool first_page = true;
-    long row_start = rows_advanced();
-    while (i < entry_count) {
-        // Cell i (from 0) is the entry in row i / columns of its column.
-        const ColumnRange& column = column_ranges[i % columns];
+    while (i < listing.entries.count) {
+        if (i % columns == 0) fetch_ahead(listing, columns, i);
+        const ColumnRange& column = listing.columns[i % columns];
         int32_t position = column.begin + i / columns;
-        // The entries are drawn row by row, each from its own column, so
-        // they are fetched ahead: the records of a row further on, and the
-        // names of a nearer one, whose records came in by then; both ends of
-        // each, which may lie in two cache lines. (In a function of its own
-        // the compiler takes the fetches for no work and drops the call.)
-        if (i % columns == 0) {
-            for (int k = 0; k < columns; k++) {
-                int32_t far = column_ranges[k].begin + i / columns + 2 * rows_ahead;
-                int32_t near = column_ranges[k].begin + i / columns + rows_ahead;
-                if (far < column_ranges[k].end) {
-                    const Entry* entry = listed_entries[far];
-                    __builtin_prefetch(entry);
-                    __builtin_prefetch(reinterpret_cast<const char*>(entry + 1) - 1);
-                }
-                if (near < column_ranges[k].end) {
-                    const Entry* entry = listed_entries[near];
-                    __builtin_prefetch(entry->name);
-                    __builtin_prefetch(entry->name + entry->name_length);
-                }
-            }
-        }
         i++;
         if (position >= column.end) break;
-        write_cell(*listed_entries[position], columns);
-        int k = i % columns;
-        if (k == 0) {
-            write_line_end();
-            long now = rows_advanced();
-            if (config.pause != 0 && page_full(now - page_start, now - row_start, screen_rows, first_page) &&
-                console_is_interactive()) {
-                pause_for_key();
-                page_start = now;
-                first_page = false;
-            }
-            row_start = now;
+        write_cell(*listing.entries.listed[position], columns);
+        if (i % columns == 0) {
+            end_row(&page, listing.screen_rows);
         } else {
             set_colours(config.border_colour);
             write_char(static_cast<unsigned char>(vertical));
         }
     }
-    if (i % columns != 0) {
-        if (columns != 2) {
-            set_colours(config.border_colour);
-            i++;
-            while (i % columns != 0) {
-                i++;
-                write_filler(width);
-            }
-        }
-        write_line_end();
-    }
+    close_last_row(i, columns);
     write_frame(columns, false);
+}
+
+int filler_count(int32_t cells, int columns) {
+    int filled = cells % columns;
+    return columns == 2 || filled == 0 ? 0 : columns - 1 - filled;
 }
 
 bool page_full(long used, long row_rows, int rows_of_screen, bool first_page) {
@@ -263,11 +278,11 @@ bool page_full(long used, long row_rows, int rows_of_screen, bool first_page) {
     return used + row_rows > limit;
 }
 
-void draw_columns() {
-    if (entry_count == 0) {
+void draw_columns(const Listing& listing) {
+    if (listing.entries.count == 0) {
         set_colours(failure_colours);
         write_text("\n\n\rNo files found.\n\r");
         end_process(0);
     }
-    render_columns(config.columns);
+    render_columns(listing, config.columns);
 }

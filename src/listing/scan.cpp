@@ -1,4 +1,4 @@
-// The directory scan: every match of file_spec is kept as an entry record
+// The directory scan: every match of the pattern is kept as an entry record
 // in discovery order, the records are sorted once at the end, and the
 // listing reads them in that order where they are; the listed count and
 // both byte totals are counted on the way. The records and their name
@@ -12,45 +12,38 @@
 
 #include "config/settings.h"
 #include "listing/entry_texts.h"
-#include "listing/state.h"
 #include "platform/files/files.h"
-#include "platform/text/ascii.h"
 
 namespace {
 
 constexpr size_t records_per_block = 4096;
 constexpr size_t name_block_bytes = 65536;
 
-// The kept matches (the name in a name block), and the name parts, each
-// followed by a zero; they are the listed entries until the next scan.
-std::vector<std::unique_ptr<Entry[]>> record_blocks;
-size_t record_count = 0;
-std::vector<std::unique_ptr<char[]>> name_blocks;
-size_t name_room = 0;  // bytes left in the last name block
-
-Entry* new_record() {
-    if (record_count % records_per_block == 0) {
-        record_blocks.emplace_back(new Entry[records_per_block]);  // left uninitialised until filled
+Entry* new_record(EntryStore* store) {
+    if (store->record_count % records_per_block == 0) {
+        store->record_blocks.emplace_back(new Entry[records_per_block]);  // left uninitialised until filled
     }
-    return &record_blocks.back()[record_count++ % records_per_block];
+    return &store->record_blocks.back()[store->record_count++ % records_per_block];
 }
 
-const Entry& record_at(size_t index) { return record_blocks[index / records_per_block][index % records_per_block]; }
+const Entry& record_at(const EntryStore& store, size_t index) {
+    return store.record_blocks[index / records_per_block][index % records_per_block];
+}
 
 // The texts of a kept match in the last name block, in this order, each
 // followed by a zero: the name part, an extension that is not plain ASCII,
 // and the order texts of whichever of them is not plain ASCII. The listing
 // draws the first two; the order texts serve the sort alone.
-const char* store_texts(const char* name, size_t length, uint8_t forms, const char* ext_text) {
+const char* store_texts(EntryStore* store, const char* name, size_t length, uint8_t forms, const char* ext_text) {
     size_t ext_length = forms & ext_not_plain ? std::strlen(ext_text) : 0;
     size_t most = length + 1;
     if (forms & name_not_plain) most += order_text_room(length);
     if (forms & ext_not_plain) most += ext_length + 1 + order_text_room(ext_length);
-    if (name_room < most) {
-        name_blocks.emplace_back(new char[name_block_bytes]);
-        name_room = name_block_bytes;
+    if (store->name_room < most) {
+        store->name_blocks.emplace_back(new char[name_block_bytes]);
+        store->name_room = name_block_bytes;
     }
-    char* start = name_blocks.back().get() + (name_block_bytes - name_room);
+    char* start = store->name_blocks.back().get() + (name_block_bytes - store->name_room);
     char* out = start;
     std::memcpy(out, name, length);
     out[length] = '\0';
@@ -61,7 +54,7 @@ const char* store_texts(const char* name, size_t length, uint8_t forms, const ch
     }
     if (forms & name_not_plain) out += order_text(name, length, out) + 1;
     if (forms & ext_not_plain) out += order_text(ext_text, ext_length, out) + 1;
-    name_room -= static_cast<size_t>(out - start);
+    store->name_room -= static_cast<size_t>(out - start);
     return start;
 }
 
@@ -76,13 +69,6 @@ SortItem sort_item(const Entry& record) {
     }
     if (record.forms & ext_not_plain) item.ext = order;
     return item;
-}
-
-void release_records() {
-    std::vector<std::unique_ptr<Entry[]>>().swap(record_blocks);
-    std::vector<std::unique_ptr<char[]>>().swap(name_blocks);
-    record_count = 0;
-    name_room = 0;
 }
 
 // Splits a found name (no directory part) at its last dot: returns the
@@ -114,25 +100,7 @@ size_t fill_with_blanks(char* ext, size_t length, bool plain) {
     return length;
 }
 
-bool same_extension(const char* ext, const char* table_text) {
-    for (size_t k = 0; k < 4; k++) {
-        if (ascii_upper(ext[k]) != ascii_upper(table_text[k])) return false;
-        if (ext[k] == '\0') return true;
-    }
-    return true;
-}
-
 }  // namespace
-
-ColourPair extension_colour(char* ext) {
-    size_t length = strnlen(ext, 3);
-    for (; length < 3; length++) ext[length] = ' ';
-    ext[3] = '\0';
-    for (int k = 0; k < 10; k++) {
-        if (same_extension(ext, config.ext_name[k])) return config.ext_colour[k];
-    }
-    return config.default_file_colour;
-}
 
 uint64_t allocated_size(int64_t size, int32_t sector) {
     if (size <= 0) return 0;
@@ -146,6 +114,9 @@ size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text) {
     size_t name_length = split_found_name(record.name, ext_text);
     size_t ext_length = std::strlen(ext_text);
     bool plain_ext = is_plain_text(ext_text, ext_length);
+    // The extension of an entry that takes its colour from the extension
+    // table is filled to three characters: so the table and the extension
+    // order see it.
     if (takes_extension_colour(record.attributes)) ext_length = fill_with_blanks(ext_text, ext_length, plain_ext);
     entry->forms = is_plain_text(record.name, name_length) ? 0 : name_not_plain;
     if (plain_ext) {
@@ -164,38 +135,33 @@ size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text) {
     return name_length;
 }
 
-void begin_scan() {
-    entry_count = 0;
-    listed_entries.clear();
-    release_records();
-}
-
-void add_match(const FindRecord& record) {
+void add_match(const FindRecord& record, int32_t sector_size, ListedEntries* entries) {
     Entry fields;
     char ext_text[ext_text_capacity];
     size_t name_length = fill_entry(record, &fields, ext_text);
     if (name_length == 0) return;
-    total_bytes += static_cast<float>(record.size);
-    allocated_bytes += static_cast<float>(allocated_size(record.size, sector_size));
-    fields.name = store_texts(record.name, name_length, fields.forms, ext_text);
-    *new_record() = fields;
-    entry_count++;
+    entries->total_bytes += static_cast<float>(record.size);
+    entries->allocated_bytes += static_cast<float>(allocated_size(record.size, sector_size));
+    fields.name = store_texts(&entries->store, record.name, name_length, fields.forms, ext_text);
+    *new_record(&entries->store) = fields;
+    entries->count++;
 }
 
 // Sorts the records; the listed entries are the records in that order.
-void end_scan() {
+void end_scan(ListedEntries* entries) {
+    const EntryStore& store = entries->store;
     std::vector<uint32_t> order;
     {
-        std::vector<SortItem> items(record_count);
-        for (size_t k = 0; k < record_count; k++) items[k] = sort_item(record_at(k));
+        std::vector<SortItem> items(store.record_count);
+        for (size_t k = 0; k < store.record_count; k++) items[k] = sort_item(record_at(store, k));
         order = sorted_order(items.data(), items.size(), config.sort_method);
     }
-    listed_entries.resize(order.size());
-    for (size_t k = 0; k < order.size(); k++) listed_entries[k] = &record_at(order[k]);
+    entries->listed.resize(order.size());
+    for (size_t k = 0; k < order.size(); k++) entries->listed[k] = &record_at(store, order[k]);
 }
 
-void scan_directory() {
-    begin_scan();
+ListedEntries scan_directory(const std::string& pattern, int32_t sector_size) {
+    ListedEntries entries;
     FindRecord record;
     // The search ends with the scan also when an allocation fails in it, so
     // that its threads are joined before the process reports it.
@@ -203,9 +169,10 @@ void scan_directory() {
         FindRecord* record;
         ~Closer() { find_close(record); }
     } closer{&record};
-    if (find_first(scan_pattern().c_str(), config.search_attributes, &record) == 0) {
-        do add_match(record);
+    if (find_first(pattern.c_str(), config.search_attributes, &record) == 0) {
+        do add_match(record, sector_size, &entries);
         while (find_next(&record) == 0);
     }
-    end_scan();
+    end_scan(&entries);
+    return entries;
 }

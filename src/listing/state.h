@@ -1,52 +1,74 @@
-// The listing's process-wide state, set by the run's steps in their order:
-// what is listed (the drive and the pattern), the drive's figures, the
-// screen's height, the entries found with their count and byte totals, and
-// the columns laid out over them. Defined in listing/state.cpp.
+// One listing run's state, in one value that the run's steps take in their
+// order: what is listed (the drive, the pattern shown and the pattern
+// read), the drive's figures, the screen's height and where the listing
+// began, the entries found with their count and byte totals, and the
+// columns laid out over them.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "listing/entry.h"
 
-// The drive before a path argument or the current directory chose one.
-inline constexpr int no_drive = -1000;
-
-// What the run lists: the drive (0 for A) and the search pattern.
-extern int drive;
-extern std::string file_spec;
-// The pattern the scan reads and the drive figures describe: file_spec, but
-// for the current directory (no path, or an empty one), which file_spec
-// shows by its absolute path, "*.*" below "." (a folder above it may not be
-// searchable, or a mount over one may hide it).
-const std::string& scan_pattern();
-// Marks file_spec, as it stands now, as the current directory's.
-void mark_current_directory_spec();
-
-// The drive's figures, read once before the scan.
-extern int32_t sector_size;
-extern uint64_t drive_total_bytes;
-extern uint64_t drive_free_bytes;
-
-// The screen's height in rows when the run began.
-extern int screen_rows;
-// rows_advanced() when the listing's output began (the header): its first
-// page is counted from there.
-extern long rows_before_listing;
-
-// The scan's results: the entries in display order (the scan keeps them
-// until it scans again), how many are listed (the entries' count), and the
-// bytes of every match (listed or not) as found and as allocated.
-extern std::vector<const Entry*> listed_entries;
-extern int32_t entry_count;
-extern float total_bytes;
-extern float allocated_bytes;
-
-// The entries of one column: the positions [begin, end) of listed_entries.
-struct ColumnRange {
-    int32_t begin;
-    int32_t end;
+// What the run lists, as the path arguments (or the current directory)
+// leave it.
+struct ListedPath {
+    int drive = 0;  // numbered as in platform/files/files.h: 0 for A
+    // The pattern as the header shows it: the argument and its completion,
+    // or the current directory by its absolute path.
+    std::string file_spec;
+    // The pattern the scan reads and the drive figures describe: file_spec,
+    // but "*.*" (below ".") for the current directory, since a folder above
+    // it may not be searchable, or a mount over one may hide it.
+    std::string pattern_read;
 };
-// Each column's entries, set by the layout for the columns in use; the
-// renderer reads them and changes nothing.
-extern ColumnRange column_ranges[6];
+
+// The listed drive's figures, read once before the scan.
+struct DriveFigures {
+    int32_t sector_size = 0;
+    uint64_t total_bytes = 0;
+    uint64_t free_bytes = 0;
+};
+
+// The scan's entry records and the texts they point at, in blocks that
+// never move: the scan grows without copying, and holds no more than the
+// matches need. listing/scan.cpp fills them.
+struct EntryStore {
+    std::vector<std::unique_ptr<Entry[]>> record_blocks;
+    size_t record_count = 0;
+    std::vector<std::unique_ptr<char[]>> name_blocks;
+    size_t name_room = 0;  // bytes left in the last name block
+};
+
+// The scan's results: the entries in display order, where the store keeps
+// them, how many are listed, and the bytes of every listed match as found
+// and as allocated, summed in single precision.
+struct ListedEntries {
+    EntryStore store;
+    std::vector<const Entry*> listed;
+    int32_t count = 0;
+    float total_bytes = 0;
+    float allocated_bytes = 0;
+};
+
+// The entries of one column: the positions [begin, end) of the display order.
+struct ColumnRange {
+    int32_t begin = 0;
+    int32_t end = 0;
+};
+// Each column's entries; the columns past the count in use hold none.
+using ColumnRanges = std::array<ColumnRange, 6>;
+
+struct Listing {
+    ListedPath path;
+    DriveFigures drive_figures;
+    int screen_rows = 0;  // the screen's height when the run began
+    // rows_advanced() when the listing's output began (the header): its
+    // first page is counted from there.
+    long rows_before_listing = 0;
+    ListedEntries entries;
+    ColumnRanges columns;
+};

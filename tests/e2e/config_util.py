@@ -1,18 +1,12 @@
 """Shared pieces of the configuration program's end-to-end tests: starting
 `qlst /k` in a pseudo-terminal, the screens' geometry, and the default
-settings file written out from its byte list."""
+settings file."""
 import os
 
-from harness import Session, base_env
+from harness import Session, base_env, make_cfg
 
-# The settings file with every default, byte by byte.
-DEFAULT_BYTES = bytes.fromhex(
-    "63 62 61 62 63 62"
-    " 14 2D 5A"
-    " 69 61 66 61 62 61 66 61 63 61 62 61 65 61 6F 61 6D 61 68 61"
-    " 61 61"
-    " 6C 61 6D 61 6B 61 70 61 6A 61 64 61 6F 61 65 61 68 61 67 61"
-    " 98") + b"EXECMDCOMTXTCPPSYSBATDOCBMPGIF"
+# The settings file with every default.
+DEFAULT_BYTES = make_cfg()
 assert len(DEFAULT_BYTES) == 82
 
 # Code page 437 graphics as the terminal shows them.
@@ -47,7 +41,7 @@ def start(cwd, path_dirs=("/usr/bin", "/bin"), extra_env=None, **kw):
     env = base_env(extra_env, path_dirs=list(path_dirs))
     s = Session(["/k"], str(cwd), env=env, fake_now=None, **kw)
     s.wait_for("Exit without saving")
-    s.settle()
+    s.wait_idle()
     return s
 
 
@@ -69,12 +63,12 @@ def menu_highlighted(s):
 def press(s, keys):
     """Sends keys as fast as a typist with a fast hand, waiting only after a
     bare Esc (which the program tells from a sequence by a pause) and at the
-    end."""
+    end, until the program waits for the next key."""
     if isinstance(keys, (str, bytes)):
         keys = [keys]
     for key in keys:
-        s.send(key, settle=key == "esc")
-    s.settle(idle=0.12)
+        s.send(key, wait=key == "esc")
+    s.wait_idle()
 
 
 def go_down(s, count):

@@ -6,8 +6,6 @@ import contextlib
 import os
 import re
 import subprocess
-import tempfile
-import time
 
 import harness
 from harness import Session
@@ -77,12 +75,11 @@ class WrappedSession(Session):
 
 # A job-control parent: qlst runs in its own process group, in the
 # foreground of the terminal, below a parent of the same session, as under a
-# shell, so that a stop signal really stops it. The parent writes qlst's pid
-# to the file named by its first argument and ends with qlst's status
-# (128 + the signal when a signal ended it).
+# shell, so that a stop signal really stops it. The parent ends with qlst's
+# status (128 + the signal when a signal ended it).
 JOB_PARENT = """
 import os, signal, sys
-pid_file, cmd = sys.argv[1], sys.argv[2:]
+cmd = sys.argv[1:]
 pid = os.fork()
 if pid == 0:
     os.setpgid(0, 0)
@@ -94,9 +91,6 @@ try:
     os.setpgid(pid, pid)  # as a shell does, against the race with the child's own call
 except PermissionError:
     pass  # the child has already made its group and run qlst
-with open(pid_file + ".tmp", "w") as f:
-    f.write(str(pid))
-os.rename(pid_file + ".tmp", pid_file)
 while True:
     _, status = os.waitpid(pid, 0)
     if os.WIFEXITED(status):
@@ -110,30 +104,7 @@ class JobSession(WrappedSession):
     """qlst (without faketime) under a job-control parent in a pseudo-terminal."""
 
     def __init__(self, args, cwd, **kwargs):
-        self._pid_dir = tempfile.mkdtemp(prefix="qlst-job-", dir=harness.SCRATCH)
-        self._pid_file = os.path.join(self._pid_dir, "pid")
-        prefix = ["/usr/bin/python3", "-c", JOB_PARENT, self._pid_file]
-        super().__init__(args, cwd, prefix, fake_now=None, **kwargs)
-
-    def program_pid(self, limit=20.0):
-        end = time.monotonic() + limit
-        while time.monotonic() < end:
-            if os.path.exists(self._pid_file):
-                with open(self._pid_file) as f:
-                    return int(f.read())
-            self._pump(0.02)
-        raise AssertionError("the job parent never started qlst")
-
-    def close(self):
-        super().close()
-        for name in os.listdir(self._pid_dir):
-            os.unlink(os.path.join(self._pid_dir, name))
-        os.rmdir(self._pid_dir)
-
-
-def process_state(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        return f.read().rsplit(")", 1)[1].split()[0]
+        super().__init__(args, cwd, ["/usr/bin/python3", "-c", JOB_PARENT], fake_now=None, **kwargs)
 
 
 def private_mounts_unavailable():

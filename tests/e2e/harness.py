@@ -293,6 +293,70 @@ def remove_faketime_leftovers(shm="/dev/shm"):
                     pass
 
 
+# How long a wait may take before the test fails. A wait ends as soon as
+# what it waits for holds; this only bounds a wait for what never comes.
+WAIT_LIMIT = 20.0
+
+
+def wait_until(predicate, what, limit=WAIT_LIMIT, between=None):
+    """Returns once predicate() holds. between() runs before each new look
+    (by default a pause of 10 ms); after limit seconds the wait fails with
+    what (a text, or a function that gives one)."""
+    end = time.monotonic() + limit
+    while not predicate():
+        if time.monotonic() > end:
+            raise AssertionError(what() if callable(what) else what)
+        if between is None:
+            time.sleep(0.01)
+        else:
+            between()
+
+
+def process_state(pid):
+    """The state letter of a process (R, S, T, Z, ...), None when it is gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
+# The key wait, poll on the terminal without a timeout, as /proc/PID/syscall
+# shows it: the call's number and its third argument (poll's timeout of -1,
+# ppoll's null timeout), by machine.
+KEY_WAIT_CALLS = {
+    "x86_64": {(7, 0xFFFFFFFF), (7, 0xFFFFFFFFFFFFFFFF), (271, 0)},
+    "aarch64": {(73, 0)},
+    "riscv64": {(73, 0)},
+}.get(os.uname().machine)
+
+
+def in_key_wait(pid):
+    """True while the process waits for a key: asleep in poll without a
+    timeout (the wait for the rest of an Esc sequence has one)."""
+    if KEY_WAIT_CALLS is None:
+        raise RuntimeError("the key wait's system call is not known on %s" % os.uname().machine)
+    try:
+        with open("/proc/%d/syscall" % pid) as f:
+            fields = f.read().split()
+    except OSError:
+        return False
+    if len(fields) < 4 or not fields[0].isdigit() or process_state(pid) != "S":
+        return False
+    return (int(fields[0]), int(fields[3], 16)) in KEY_WAIT_CALLS
+
+
+def _children(pid):
+    found = []
+    try:
+        for task in os.listdir("/proc/%d/task" % pid):
+            with open("/proc/%d/task/%s/children" % (pid, task)) as f:
+                found += [int(child) for child in f.read().split()]
+    except OSError:
+        pass
+    return found
+
+
 class Session:
     """qlst running in a pseudo-terminal of cols x rows."""
 
@@ -315,8 +379,15 @@ class Session:
         if tty_mode is not None:
             termios.tcsetattr(slave, termios.TCSANOW, tty_mode(termios.tcgetattr(slave)))
         self.mode_before = termios.tcgetattr(slave)
+        program_file = os.stat(program or QLST)
+        self._program_file = (program_file.st_dev, program_file.st_ino)
+        self._program_pid = None
 
         def child_setup():
+            # As from a terminal's shell, whatever the test run was started
+            # from (a background job ignores SIGINT and SIGQUIT, nohup SIGHUP).
+            for sig in (signal.SIGINT, signal.SIGQUIT, signal.SIGHUP):
+                signal.signal(sig, signal.SIG_DFL)
             os.setsid()
             if controlling_tty:
                 fcntl.ioctl(0 if not stdin_pipe else 1, termios.TIOCSCTTY, 0)
@@ -329,6 +400,10 @@ class Session:
             self.proc.stdin.close()
 
     def _pump(self, timeout):
+        """Reads what the program wrote, waiting up to timeout seconds for
+        it; False when nothing came. What a write of the program has
+        returned from is always there to read: the kernel's poll of a
+        pseudo-terminal first hands on the bytes still on their way."""
         ready, _, _ = select.select([self.master], [], [], timeout)
         if not ready:
             return False
@@ -342,35 +417,84 @@ class Session:
         self.stream.feed(data)
         return True
 
-    def settle(self, idle=0.25, limit=10.0):
-        """Reads output until nothing arrives for idle seconds."""
-        end = time.monotonic() + limit
-        while time.monotonic() < end:
-            if not self._pump(idle):
-                return
+    def read_written(self):
+        """Reads everything the program has written so far."""
+        while self._pump(0):
+            pass
 
-    def wait_for(self, text, limit=10.0):
-        end = time.monotonic() + limit
-        while time.monotonic() < end:
-            if text in self.text():
-                return True
-            self._pump(0.05)
-        raise AssertionError("never saw %r on screen:\n%s" % (text, self.text()))
+    def wait_until(self, predicate, what, limit=WAIT_LIMIT, read=True):
+        """wait_until with the program's output read meanwhile (unless
+        read is False: a terminal nobody reads); a failure shows the screen."""
+        wait_until(predicate, lambda: "%s:\n%s" % (what, self.text()), limit,
+                   (lambda: self._pump(0.01)) if read else None)
 
-    def wait_count(self, text, count, limit=10.0, or_exit=False):
-        """Waits until TEXT (bytes) has been written COUNT times, then for
-        quiet. With or_exit, the program's end also ends the wait; returns
-        whether the count was reached."""
-        end = time.monotonic() + limit
-        while self.raw.count(text) < count and not (or_exit and self.proc.poll() is not None):
-            if time.monotonic() > end:
-                raise AssertionError("saw %r %d times:\n%s" % (text, self.raw.count(text), self.text()))
-            self._pump(0.05)
-        self.settle(idle=0.2)
+    def wait_for(self, text, limit=WAIT_LIMIT):
+        """Waits until text is on the screen."""
+        self.wait_until(lambda: text in self.text(), "never saw %r on screen" % text, limit)
+
+    def _find_program(self):
+        """The pid of qlst: the process started or the first of its
+        descendants that runs the program (a wrapper may run it as a child);
+        None while it has not started."""
+        if self._program_pid is None:
+            pids = [self.proc.pid]
+            while pids:
+                pid = pids.pop(0)
+                try:
+                    exe = os.stat("/proc/%d/exe" % pid)
+                except OSError:
+                    exe = None
+                if exe is not None and (exe.st_dev, exe.st_ino) == self._program_file:
+                    self._program_pid = pid
+                    break
+                pids += _children(pid)
+        return self._program_pid
+
+    def program_pid(self):
+        """The pid of qlst, once it has started."""
+        self.wait_until(lambda: self._find_program() is not None, "qlst never started", read=False)
+        return self._program_pid
+
+    def ended(self):
+        """True once qlst has ended (a wrapper around it may still run)."""
+        if self.proc.poll() is not None:
+            return True
+        pid = self._find_program()
+        return pid is not None and process_state(pid) in (None, "Z", "X")
+
+    def keys_unread(self):
+        """True while keys sent are still waiting to be read by the program."""
+        return bool(select.select([self.slave], [], [], 0)[0])
+
+    def waiting_for_key(self):
+        """True when the program has read every key sent and waits for the
+        next one; all it drew before is then written."""
+        pid = self._find_program()
+        return pid is not None and not self.keys_unread() and in_key_wait(pid)
+
+    def wait_idle(self, limit=WAIT_LIMIT):
+        """Waits until the program waits for a key with every key sent
+        taken, or has ended; then reads all it wrote."""
+        self.wait_until(lambda: self.waiting_for_key() or self.ended(),
+                        "qlst neither waits for a key nor ended", limit)
+        self.read_written()
+
+    def in_raw_mode(self):
+        return not termios.tcgetattr(self.slave)[3] & termios.ICANON
+
+    def wait_count(self, text, count, limit=WAIT_LIMIT, or_exit=False):
+        """Waits until TEXT (bytes) has been written COUNT times and the
+        program waits for a key. With or_exit, the program's end also ends
+        the wait; returns whether the count was reached."""
+        self.wait_until(lambda: self.raw.count(text) >= count or (or_exit and self.ended()),
+                        "saw %r %d times" % (text, self.raw.count(text)), limit)
+        self.wait_idle()
         return self.raw.count(text) >= count
 
-    def send(self, keys, settle=True):
-        """Sends key names of KEYS or raw bytes, one key at a time."""
+    def send(self, keys, wait=True):
+        """Sends key names of KEYS or raw bytes, one key at a time; with
+        wait, after each key until the program has dealt with it
+        (wait_idle)."""
         if isinstance(keys, (bytes, str)):
             keys = [keys]
         for key in keys:
@@ -378,26 +502,20 @@ class Session:
             if isinstance(data, str):
                 data = data.encode()
             os.write(self.master, data)
-            if settle:
-                self.settle(idle=0.12)
+            if wait:
+                self.wait_idle()
 
-    def wait_exit(self, limit=10.0):
-        end = time.monotonic() + limit
-        while time.monotonic() < end:
-            self._pump(0.05)
-            if self.proc.poll() is not None:
-                while self._pump(0.05):
-                    pass
-                break
-        else:
+    def wait_exit(self, limit=WAIT_LIMIT):
+        """Waits for the end of the process started, reads all it wrote and
+        keeps the terminal's mode after it; returns the exit status."""
+        try:
+            self.wait_until(lambda: self.proc.poll() is not None, "qlst did not end", limit)
+        except AssertionError:
             self._kill()
-            raise AssertionError("qlst did not end:\n" + self.text())
+            raise
+        self.read_written()
         self.mode_after = termios.tcgetattr(self.slave)
         return self.proc.returncode
-
-    def program_pid(self):
-        """The pid of qlst itself (env execs it in its own place)."""
-        return self.proc.pid
 
     def kill(self, sig):
         """Sends sig to qlst."""
@@ -446,9 +564,8 @@ def run_pty(args, cwd, env=None, cols=80, rows=25, keys=(), fake_now=FAKE_NOW, l
     s = Session(args, cwd, env=env, cols=cols, rows=rows, fake_now=fake_now, frozen=frozen,
                 program=program, uid=uid)
     try:
-        s.settle()
-        for k in keys:
-            s.send(k)
+        s.wait_idle(limit)
+        s.send(keys)
         s.status = s.wait_exit(limit)
     finally:
         s.close()
@@ -475,48 +592,60 @@ def install_default_cfg(directory):
     return path
 
 
-def default_cfg_bytes():
-    with open(DEFAULT_CFG, "rb") as f:
-        return f.read()
+# The settings file with every default, as the tests state it independently
+# of the program: (field, coding, value) in the file's order.
+DEFAULT_SETTINGS = os.path.join(os.path.dirname(__file__), "..", "support", "default_settings.txt")
 
 
-# The settings file, coded independently of the program: field order,
-# codings and defaults of the 82-byte file.
-CFG_FIELDS = [
-    ("columns", "L", 2), ("commas", "L", 1), ("clear_screen", "L", 0),
-    ("auto_columns", "L", 1), ("sort_method", "L", 2), ("pause", "L", 1),
-    ("min_files_3", "P", 20), ("min_files_4", "P", 45), ("min_files_6", "P", 90),
-    ("info1_colour", "C", (8, 0)), ("info2_colour", "C", (5, 0)),
-    ("border_colour", "C", (1, 0)), ("directory_colour", "C", (5, 0)),
-    ("hidden_colour", "C", (2, 0)), ("default_file_colour", "C", (1, 0)),
-    ("date_colour", "C", (4, 0)), ("time_colour", "C", (14, 0)),
-    ("attribute_colour", "C", (12, 0)), ("size_colour", "C", (7, 0)),
-    ("reserved_1", "L", 0), ("reserved_2", "L", 0),
-]
-DEFAULT_EXT_NAMES = ["EXE", "CMD", "COM", "TXT", "CPP", "SYS", "BAT", "DOC", "BMP", "GIF"]
-DEFAULT_EXT_FG = [11, 12, 10, 15, 9, 3, 14, 4, 7, 6]
+def _read_default_settings():
+    fields = []
+    with open(DEFAULT_SETTINGS) as f:
+        for line in f:
+            words = line.split()
+            if not words or words[0].startswith("#"):
+                continue
+            name, coding, values = words[0], words[1], words[2:]
+            if coding == "pair":
+                value = (int(values[0]), int(values[1]))
+            elif coding == "text":
+                value = values[0]
+            else:
+                value = int(values[0])
+            fields.append((name, coding, value))
+    return fields
 
 
-def make_cfg(ext_names=None, ext_colours=None, search_attributes=55, **fields):
-    """The bytes of a settings file with the defaults and the given fields."""
-    out = bytearray()
-    for name, coding, default in CFG_FIELDS:
-        value = fields.pop(name, default)
-        if coding == "L":
-            out.append((value + 97) & 0xFF)
-        elif coding == "P":
-            out.append(value & 0xFF)
-        else:
-            out += bytes([(value[0] + 97) & 0xFF, (value[1] + 97) & 0xFF])
-    if fields:
-        raise TypeError("unknown settings fields: %s" % sorted(fields))
-    colours = ext_colours or [(fg, 0) for fg in DEFAULT_EXT_FG]
-    for fg, bg in colours:
-        out += bytes([(fg + 97) & 0xFF, (bg + 97) & 0xFF])
-    out.append((search_attributes + 97) & 0xFF)
-    for text in (ext_names or DEFAULT_EXT_NAMES):
-        out += text.encode("latin-1")
-    return bytes(out)
+SETTINGS_FIELDS = _read_default_settings()
+# The fields that stand once in the file, with their codings and defaults.
+CFG_FIELDS = [(n, c, v) for n, c, v in SETTINGS_FIELDS if n not in ("ext_colour", "ext_name")]
+DEFAULTS = {name: value for name, _, value in CFG_FIELDS}
+DEFAULT_EXT_NAMES = [v for n, _, v in SETTINGS_FIELDS if n == "ext_name"]
+DEFAULT_EXT_COLOURS = [v for n, _, v in SETTINGS_FIELDS if n == "ext_colour"]
+DEFAULT_EXT_FG = [fg for fg, _ in DEFAULT_EXT_COLOURS]
+
+
+def _coded(coding, value):
+    if coding == "letter":
+        return bytes([(value + 97) & 0xFF])
+    if coding == "plain":
+        return bytes([value & 0xFF])
+    if coding == "pair":
+        return _coded("letter", value[0]) + _coded("letter", value[1])
+    return value.encode("latin-1").ljust(3, b"\0")
+
+
+def make_cfg(ext_names=None, ext_colours=None, **fields):
+    """The bytes of a settings file with the defaults and the given fields
+    (ext_names and ext_colours: the ten of each)."""
+    values = dict(DEFAULTS)
+    for name in fields:
+        if name not in values:
+            raise TypeError("unknown settings field: %s" % name)
+    values.update(fields)
+    lists = {"ext_name": iter(ext_names or DEFAULT_EXT_NAMES),
+             "ext_colour": iter(ext_colours or DEFAULT_EXT_COLOURS)}
+    return b"".join(_coded(coding, next(lists[name]) if name in lists else values[name])
+                    for name, coding, _ in SETTINGS_FIELDS)
 
 
 def write_cfg(directory, **fields):

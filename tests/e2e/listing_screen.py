@@ -6,18 +6,17 @@ import os
 import pathlib
 import struct
 
+from harness import DEFAULT_EXT_FG, DEFAULT_EXT_NAMES, DEFAULTS, base_env, write_cfg
+
 H, V, TOP_J, BOTTOM_J = "\u2500", "\u2502", "\u252c", "\u2534"
 OPEN, CLOSE = "\u00b7 \u00b7\u00b7", "\u00b7\u00b7 \u00b7"
 WIDTH = {2: 39, 3: 25, 4: 19, 6: 12}
 
 # Default colours of the settings file, foreground and background.
-COLOURS = {
-    "info1": (8, 0), "info2": (5, 0), "border": (1, 0), "directory": (5, 0),
-    "hidden": (2, 0), "default_file": (1, 0), "date": (4, 0), "time": (14, 0),
-    "attribute": (12, 0), "size": (7, 0),
-}
-EXT_FG = {"EXE": 11, "CMD": 12, "COM": 10, "TXT": 15, "CPP": 9, "SYS": 3,
-          "BAT": 14, "DOC": 4, "BMP": 7, "GIF": 6}
+COLOURS = {name: DEFAULTS[name + "_colour"] for name in (
+    "info1", "info2", "border", "directory", "hidden", "default_file", "date", "time",
+    "attribute", "size")}
+EXT_FG = dict(zip(DEFAULT_EXT_NAMES, DEFAULT_EXT_FG))
 
 MTIME = calendar.timegm((2026, 3, 15, 17, 5, 42))  # 03-15-26 17:05
 
@@ -157,7 +156,6 @@ def names_folder(root, names):
     environment of a run that finds its settings file (pause and
     autodetection off) in root/cfg on PATH, so the folder holds nothing
     else."""
-    from harness import base_env, write_cfg
     cfg, folder = pathlib.Path(root) / "cfg", pathlib.Path(root) / "names"
     cfg.mkdir()
     folder.mkdir()

@@ -5,19 +5,18 @@ import pytest
 from config_util import (COLOUR_LABELS, COLOUR_OFFSETS, FRAME_LEFT, FRAME_RIGHT, HALF,
                          HIGHLIGHT, PLAIN, VALUE, VERSION, assert_menu_drawn, cfg_path,
                          finish, go_down, press, read_bytes, span, span_colours, start)
-from harness import make_cfg, write_cfg
+from harness import DEFAULTS, make_cfg, write_cfg
 
 COLOUR_FIELDS = ["border_colour", "info1_colour", "info2_colour", "default_file_colour",
                  "size_colour", "date_colour", "time_colour", "attribute_colour",
                  "directory_colour", "hidden_colour"]
-DEFAULT_PAIRS = [(1, 0), (8, 0), (5, 0), (1, 0), (7, 0), (4, 0), (14, 0), (12, 0), (5, 0), (2, 0)]
+DEFAULT_PAIRS = [DEFAULTS[field] for field in COLOUR_FIELDS]
 
 
 def open_colour_screen(s):
     go_down(s, 9)
     press(s, "enter")
     s.wait_for("Colour Configuration ]")
-    s.settle()
 
 
 def highlighted(s):
@@ -80,7 +79,6 @@ def test_leaving_redraws_the_menu(tmp_path, keys):
         open_colour_screen(s)
         press(s, keys)
         s.wait_for("Exit without saving")
-        s.settle()
         assert_menu_drawn(s, 9)
         assert finish(s, ["down", "down", "down", "enter"]) == 0
 

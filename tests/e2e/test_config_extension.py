@@ -14,7 +14,6 @@ def open_extension_screen(s):
     go_down(s, 10)
     press(s, "enter")
     s.wait_for("Extension Configuration ]")
-    s.settle()
 
 
 def highlighted(s):
@@ -57,12 +56,9 @@ def test_extension_screen_cell_by_cell(tmp_path):
         assert finish(s, ["esc", "down", "down", "enter"]) == 0
 
 
+# How a text typed is stored is the screen's unit tests.
 @pytest.mark.parametrize("item, keys, echoed, stored", [
-    (0, ["enter", "c"], "c", "C  "),
-    (3, ["enter", "e", "x", "e"], "exe", "EXE"),
     (9, ["enter", "e", "x", "e", "c"], "exe", "EXE"),       # a fourth is dropped
-    (0, ["enter"], "", "EXE"),                               # nothing typed: unchanged
-    (5, ["enter", " "], " ", "   "),
     (1, ["enter", "a", "esc", "b"], "a" + ARROW + "b", "A\x1bB"),  # Esc is a character
     (2, ["enter", "a", "b", "backspace", "left", "z", "9"], "z9", "Z9 "),
     (4, ["space", "x"], "x", "X  "),                          # Space edits like Enter
@@ -108,7 +104,6 @@ def test_colour_steps_and_the_return_item(tmp_path):
         assert highlighted(s) == [0]
         press(s, ["up", "enter"])
         s.wait_for("Exit without saving")
-        s.settle()
         assert_menu_drawn(s, 10)
         assert finish(s) == 0
     colours[0] = (-1, 0)
@@ -124,6 +119,5 @@ def test_leaving_redraws_the_menu(tmp_path, keys):
         open_extension_screen(s)
         press(s, keys)
         s.wait_for("Exit without saving")
-        s.settle()
         assert_menu_drawn(s, 10)
         assert finish(s, ["down", "down", "enter"]) == 0

@@ -8,10 +8,14 @@ from config_util import (DEFAULT_BYTES, FRAME_LEFT, FRAME_RIGHT, HIGHLIGHT, MENU
                          MENU_ROWS, PLAIN, VALUE, VERSION, cfg_path, finish, go_down,
                          menu_highlighted, press, read_bytes, screen_message, span,
                          span_colours, start)
-from harness import make_cfg, user_cfg, write_cfg
+from harness import DEFAULTS, make_cfg, user_cfg, write_cfg
 
-DEFAULT_VALUES = ["True ", "False", "True ", "True ", "2     ", "Extension",
-                  "20     ", "45     ", "90     "]
+SORT_NAMES = ["No sort  ", "Name     ", "Extension", "Size     "]
+# The values of the first nine items as the menu shows the defaults.
+DEFAULT_VALUES = (["True " if DEFAULTS[field] else "False"
+                   for field in ("auto_columns", "clear_screen", "commas", "pause")]
+                  + ["%d     " % DEFAULTS["columns"], SORT_NAMES[DEFAULTS["sort_method"]]]
+                  + ["%d     " % DEFAULTS[field] for field in ("min_files_3", "min_files_4", "min_files_6")])
 
 
 def test_menu_screen_cell_by_cell(tmp_path):
@@ -56,14 +60,11 @@ def test_up_on_first_item_and_down_on_last(tmp_path):
         assert finish(s, ["up", "up", "up", "enter"]) == 0
 
 
+# The steps from values out of range are the menu's unit tests.
 @pytest.mark.parametrize("item, field, loaded, shown, final", [
     (4, "columns", 2, ["3", "4", "6", "2"], 2),
-    (4, "columns", 5, ["2"], 2),
-    (4, "columns", 0, ["2"], 2),
-    (5, "sort_method", 2, ["Size     ", "No sort  ", "Name     ", "Extension"], 2),
-    (5, "sort_method", 7, ["No sort  "], 0),
-    (5, "sort_method", -1, ["No sort  "], 0),
-    (5, "sort_method", -2, ["", "No sort  "], 0),
+    (5, "sort_method", 2, [SORT_NAMES[3], SORT_NAMES[0], SORT_NAMES[1], SORT_NAMES[2]], 2),
+    (5, "sort_method", -2, ["", SORT_NAMES[0]], 0),
 ])
 def test_value_stepping(tmp_path, item, field, loaded, shown, final):
     write_cfg(tmp_path, **{field: loaded})
@@ -106,12 +107,10 @@ def test_flag_loaded_from_short_file(tmp_path):
     assert data[1:4] == bytes([255, 97, 98])
 
 
+# The conversion of the text typed is the menu's unit tests.
 @pytest.mark.parametrize("typed, echoed, stored, byte", [
     ("-5", "-5", -5, 251),
-    ("", "", 0, 0),
     ("12345", "1234", 1234, 1234 & 0xFF),
-    ("12ab", "12ab", 12, 12),
-    ("+7", "+7", 7, 7),
     ("x", "x", 0, 0),
 ])
 def test_threshold_entry(tmp_path, typed, echoed, stored, byte):
@@ -191,7 +190,6 @@ def test_exit_without_saving_leaves_the_file(tmp_path):
         s.wait_for("Exit without saving")
         press(s, ["down", "enter", "enter", "z", "enter", "left", "esc"])  # extension screen
         s.wait_for("Exit without saving")
-        s.settle()
         assert menu_highlighted(s) == [10]
         assert finish(s, ["down", "down", "enter"]) == 0
         assert s.text().strip() == ""

@@ -117,7 +117,6 @@ def test_malformed_keys_in_the_menu_change_nothing(tmp_path):
         before = _screen_rows(s)
         for data in MALFORMED:
             s.send(data)
-        s.settle()
         assert _screen_rows(s) == before
         assert s.proc.poll() is None
         press(s, "down")
@@ -137,14 +136,13 @@ def test_long_paste_and_bad_bytes_stay_in_the_field(tmp_path, field):
             go_down(s, 10)
             press(s, "enter")
             s.wait_for("Extension Configuration ]")
-            s.settle()
             row, first, width, typed, want_shown = 5, 15, 3, b"x", "XXX"
         press(s, "enter")
         before = _screen_rows(s)
         s.send([b"\xff", b"\xfe", b"\x1b[99~"])
         started = time.monotonic()
         os.write(s.master, typed * 10000)
-        s.settle(idle=0.5, limit=30)
+        s.wait_idle(limit=30)
         assert time.monotonic() - started < 30
         after = _screen_rows(s)
         for r in range(s.rows):
@@ -217,10 +215,10 @@ def test_stop_and_continue_redraws_the_current_screen(tmp_path, screen):
     with start(tmp_path) as s:
         press(s, before_keys)
         s.kill(signal.SIGTSTP)
-        s.settle()
+        s.wait_idle()
         s.screen.reset()
         s.kill(signal.SIGCONT)
-        s.settle()
+        s.wait_idle()
         check(s)
         press(s, after_keys)
         assert finish(s) == 0

@@ -91,7 +91,7 @@ def test_configuration_shows_the_settings_and_saves_them_back(deep, tmp_path):
     inode = os.stat("qlst.cfg", dir_fd=deep.fd).st_ino
     with WrappedSession(["/k"], cwd=tmp_path, prefix=deep.prefix(), fake_now=None) as s:
         s.wait_for("Exit without saving")
-        s.settle()
+        s.wait_idle()
         assert s.line(8)[42:47] == " : 6 "
         s.send(["esc"])
         assert s.wait_exit() == 0

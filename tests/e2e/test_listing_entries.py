@@ -18,12 +18,10 @@ def listing_dir(tmp_path):
     return d
 
 
-MiB, GiB = 2 ** 20, 2 ** 30
-SIZES = [  # size, its text: sparse files, in size order
-    (0, "     0"), (999998, "999998"), (999999, " 0.95M"), (MiB, " 1.00M"),
-    (104852357, "99.99M"), (104852358, "100.0M"), (999 * MiB, "999.0M"),
-    (1048523571, "999.9M"), (1048523572, " 0.98G"), (5 * GiB, " 5.00G"),
-    (300 * GiB, "300.0G"), (2 * 2 ** 40, " 2.00T"),
+GiB = 2 ** 30
+SIZES = [  # size, its text: sparse files, in size order (the texts of every
+           # size are the entry texts' unit tests)
+    (0, "     0"), (999999, " 0.95M"), (5 * GiB, " 5.00G"), (2 * 2 ** 40, " 2.00T"),
 ]
 
 
@@ -39,7 +37,7 @@ def sized(tmp_path):
 
 
 def size_rows(columns):
-    """Rows of the 12 entries: 6 rows of 2 columns or 3 rows of 4."""
+    """Rows of the entries: 2 rows of 2 columns or 1 row of 4."""
     per = len(SIZES) // columns
     return [sum(([j + k * per, "|"] for k in range(columns)), [])[:-1] for j in range(per)]
 
@@ -65,7 +63,7 @@ def test_size_texts_on_a_pipe(sized, tmp_path):
     top = next(k for k, line in enumerate(lines) if line.startswith(OPEN))
     for k, tokens in enumerate(size_rows(4), start=top + 1):
         assert lines[k] == text_of(row(tokens, sized, 4)).rstrip()
-    assert lines[top + 4] == bottom_line(4)
+    assert lines[top + 1 + len(size_rows(4))] == bottom_line(4)
 
 
 def test_attribute_letters_and_colours(tmp_path):

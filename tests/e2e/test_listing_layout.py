@@ -1,13 +1,11 @@
-"""Column counts that no renderer draws: header and summary only."""
-import pytest
-
+"""A column count that no renderer draws: header and summary only (the
+counts themselves are the layout's unit tests)."""
 from harness import run_pipe, write_cfg
 from listing_screen import BOTTOM_J, TOP_J, make_file
 
 
-@pytest.mark.parametrize("columns", [1, 5, 0, -5, 7])
-def test_other_column_counts_draw_header_and_summary_only(tmp_path, columns):
-    write_cfg(tmp_path, columns=columns, auto_columns=0)
+def test_other_column_counts_draw_header_and_summary_only(tmp_path):
+    write_cfg(tmp_path, columns=0, auto_columns=0)
     d = tmp_path / "d"
     d.mkdir()
     for name in ("a.txt", "b.txt", "c.txt"):

@@ -61,19 +61,10 @@ def test_each_order_with_its_ties(tmp_path, switch):
     assert columns[0] + columns[1] == [name_cell(n) for n in expected[switch]]
 
 
+# The thresholds and the split into columns are the layout's own unit
+# tests; here the settings file's thresholds and the switches reach them.
 @pytest.mark.parametrize("count, switches, cfg, counts", [
-    (19, [], {}, [10, 9]),
     (20, [], {}, [7, 7, 6]),
-    (44, [], {}, [15, 15, 14]),
-    (45, [], {}, [12, 11, 11, 11]),
-    (89, [], {}, [23, 22, 22, 22]),
-    (90, [], {}, [15] * 6),
-    (7, ["/2"], {}, [4, 3]),
-    (7, ["/3"], {}, [3, 2, 2]),
-    (13, ["/4"], {}, [4, 3, 3, 3]),
-    (11, ["/6"], {}, [2, 2, 2, 2, 2, 1]),
-    (3, ["/6"], {}, [1, 1, 1, 0, 0, 0]),
-    (1, ["/4"], {}, [1, 0, 0, 0]),
     (30, ["/3a"], {}, [10, 10, 10]),          # /a turns autodetection back on
     (30, ["/a4"], {"auto_columns": 0}, [8, 8, 7, 7]),
     (15, [], {"min_files_6": 10, "min_files_3": 20}, [3, 3, 3, 2, 2, 2]),

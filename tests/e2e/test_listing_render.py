@@ -1,7 +1,6 @@
 """The column renderers on a terminal: frame lines, cells with their colours,
 separators and fillers for each column count, and paging at "<MORE>"."""
 import signal
-import time
 
 import pytest
 

@@ -158,6 +158,6 @@ def test_pauses_before_anything_scrolls_off_a_narrow_screen(tmp_path):
                 assert s.line(2).startswith("       " + OPEN), screen  # the header is still there
             page_start = visible[-1] + 1
             pauses += 1
-            s.send("space", settle=False)
+            s.send("space", wait=False)
         assert s.wait_exit() == 0
         assert pauses >= 3 and page_start < 30

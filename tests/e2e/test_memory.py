@@ -61,10 +61,10 @@ def run_under_limit(folder, args, limit_kib):
     script = 'ulimit -v %d; %s' % (limit_kib, HUGE_WINDOW)
     with WrappedSession(args, cwd=folder, prefix=shell_prefix(script), fake_now=None) as s:
         if args:
-            while "Configuration" not in s.text() and s.proc.poll() is None:
-                s._pump(0.02)
+            s.wait_until(lambda: "Configuration" in s.text() or s.proc.poll() is not None,
+                         "neither the menu nor the end")
             if "Configuration" in s.text():
-                s.send(["up", "enter"], settle=False)     # "Exit without saving"
+                s.send(["up", "enter"], wait=False)     # "Exit without saving"
         status = s.wait_exit()
         assert s.mode_after == s.mode_before, limit_kib
         assert not SGR.search(s.raw) or last_sgr_is_reset(s.raw), limit_kib

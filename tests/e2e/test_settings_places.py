@@ -92,11 +92,11 @@ def test_two_users_save_from_the_system_default_at_once(tmp_path):
     try:
         for s in sessions:
             s.wait_for("Exit without saving")
-            s.settle()
+            s.wait_idle()
         press(sessions[0], ["down", "down", "enter"])   # nobody: commas off
         press(sessions[1], ["down", "enter"])           # root: clear screen on
         for s in sessions:
-            s.send("esc", settle=False)
+            s.send("esc", wait=False)
         assert [s.wait_exit() for s in sessions] == [0, 0]
     finally:
         for s in sessions:
@@ -178,7 +178,7 @@ def test_own_file_that_cannot_be_saved(tmp_path, case):
     s = WrappedSession(["/k"], cwd=home, prefix=prefix, env=env, uid=NOBODY, fake_now=None)
     try:
         s.wait_for("Exit without saving")
-        s.settle()
+        s.wait_idle()
         loaded = 6 if case == "in a folder the user may not write" else 3
         assert s.line(8)[42:47] == " : %d " % loaded
         assert finish(s) == 1
@@ -219,7 +219,7 @@ def test_current_directory_below_a_parent_that_may_not_be_searched(tmp_path):
     s = WrappedSession(["/k"], cwd=work, prefix=prefix, env=env, uid=NOBODY, fake_now=None)
     try:
         s.wait_for("Exit without saving")
-        s.settle()
+        s.wait_idle()
         assert s.line(8)[42:47] == " : 6 "
         assert finish(s) == 0
         assert screen_message(s) == "Changes written to " + str(work / "qlst.cfg")
@@ -262,9 +262,9 @@ def test_killed_save_is_cleaned_up_by_the_next(tmp_path):
     s = WrappedSession(["/k"], cwd=tmp_path, prefix=kill, fake_now=None)
     try:
         s.wait_for("Exit without saving")
-        s.settle()
+        s.wait_idle()
         press(s, "enter")
-        s.send("esc", settle=False)
+        s.send("esc", wait=False)
         assert s.wait_exit() in (-signal.SIGKILL, 128 + signal.SIGKILL)
     finally:
         s.close()

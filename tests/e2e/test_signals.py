@@ -6,21 +6,18 @@ the continue the program takes its keys again and ends normally. A signal
 at each of the first terminal calls (the mode's change among them)
 restores the mode too, and one that comes while the terminal takes no
 output ends the program at once."""
-import os
 import platform
 import shutil
 import signal
 import subprocess
 import termios
-import time
 
 import pytest
 
-from fault_util import JobSession, WrappedSession, last_sgr_is_reset, process_state, sanitized_build
-from harness import Session, write_cfg
+from fault_util import JobSession, WrappedSession, last_sgr_is_reset, sanitized_build
+from harness import Session, process_state, write_cfg
 
 TITLE = "Qubelist v0.81\u00df "
-
 
 
 def showing(text):
@@ -77,24 +74,11 @@ def listing_dir(tmp_path_factory):
     return two_columns_of(tmp_path_factory, "signals", 60, pause=1)
 
 
-def in_raw_mode(s):
-    return not termios.tcgetattr(s.slave)[3] & termios.ICANON
-
-
-def wait_until(s, check, what, limit=20.0):
-    end = time.monotonic() + limit
-    while time.monotonic() < end:
-        s._pump(0.03)
-        if check():
-            return
-    raise AssertionError(what + ":\n" + s.text())
-
-
 def open_screen(s, keys, shown):
-    wait_until(s, lambda: in_raw_mode(s), "never in raw mode")
-    s.send(keys, settle=False)      # cursor keys and Enter: no lone Esc among them
-    wait_until(s, lambda: shown(s), "the screen never came up")
-    s.settle(idle=0.1)
+    s.wait_until(s.in_raw_mode, "never in raw mode")
+    s.send(keys, wait=False)      # cursor keys and Enter: no lone Esc among them
+    s.wait_until(lambda: shown(s), "the screen never came up")
+    s.wait_idle()
 
 
 @pytest.mark.parametrize("sig,screen", SIGNAL_SCREENS,
@@ -119,12 +103,12 @@ def test_stop_and_continue_then_the_program_goes_on(listing_dir, screen, args, k
         open_screen(s, keys, shown)
         pid = s.program_pid()
         s.kill(signal.SIGTSTP)
-        wait_until(s, lambda: process_state(pid) == "T", "qlst did not stop")
-        s.settle(idle=0.1)
+        s.wait_until(lambda: process_state(pid) == "T", "qlst did not stop")
+        s.read_written()
         assert termios.tcgetattr(s.slave) == s.mode_before
         assert last_sgr_is_reset(s.raw)
         s.kill(signal.SIGCONT)
-        wait_until(s, lambda: in_raw_mode(s), "raw mode not taken back")
+        s.wait_until(s.in_raw_mode, "raw mode not taken back")
         assert not termios.tcgetattr(s.slave)[3] & termios.ECHO
         s.send(end_keys)
         assert s.wait_exit() == 0
@@ -163,10 +147,10 @@ def test_signal_at_a_terminal_call_restores_the_mode(listing_dir, sig, run, call
     inject = "inject=ioctl:signal=%s:when=%d" % (signal_name(sig), call)
     prefix = ["strace", "-o", "/dev/null", "-qq", "-e", "trace=ioctl", "-e", inject]
     with WrappedSession(args, cwd=listing_dir, prefix=prefix, fake_now=None) as s:
-        wait_until(s, lambda: s.proc.poll() is not None or (in_raw_mode(s) and shown in s.text()),
-                   "neither ended nor waiting for a key")
+        s.wait_until(lambda: s.proc.poll() is not None or (s.in_raw_mode() and shown in s.text()),
+                     "neither ended nor waiting for a key")
         if s.proc.poll() is None:
-            s.send(end_keys, settle=False)
+            s.send(end_keys, wait=False)
         assert s.wait_exit() == -sig
         assert s.mode_after == s.mode_before
 
@@ -198,7 +182,7 @@ def unread_listing(s):
 def stopped_menu(s):
     """The menu, then the output stopped (Ctrl+S) and a key that draws."""
     open_screen(s, [], showing(TITLE + "Configuration"))
-    s.send([b"\x13", "down"], settle=False)
+    s.send([b"\x13", "down"], wait=False)
 
 
 BLOCKED = [("unread", [], unread_listing), ("stopped", ["/k"], stopped_menu)]
@@ -213,10 +197,9 @@ def test_signal_ends_the_program_while_the_terminal_takes_no_output(listing_dir,
     with Session(args, cwd=long_listing if name == "unread" else listing_dir, fake_now=None) as s:
         block(s)
         pid = s.program_pid()
-        end = time.monotonic() + 20
-        while not blocked_writing_output(pid):
-            assert time.monotonic() < end and s.proc.poll() is None, "never blocked in its output"
-            time.sleep(0.01)
+        s.wait_until(lambda: blocked_writing_output(pid) or s.proc.poll() is not None,
+                     "never blocked in its output", read=False)
+        assert s.proc.poll() is None, "never blocked in its output"
         s.kill(sig)
         # Nothing is read from the terminal meanwhile: that would unblock it.
         assert s.proc.wait(timeout=1.0) == -sig

@@ -1,20 +1,15 @@
 """The console on a terminal and off it: restoration of the terminal mode,
 plain output on pipes and dumb terminals, NO_COLOR, tiny screens and the
 output character sets."""
-import fcntl
 import os
 import re
-import select
 import signal
-import struct
-import subprocess
 import termios
-import time
 
 import pytest
 
-from fault_util import JOB_PARENT
-from harness import Session, _run_env, base_env, command, run_pipe, run_pty, write_cfg
+from fault_util import JobSession
+from harness import Session, base_env, process_state, run_pipe, run_pty, write_cfg
 
 SGR = re.compile(rb"\x1b\[[0-9;]*m")
 
@@ -98,13 +93,9 @@ def _lflag(mode):
     return mode[3]
 
 
-def _wait_for_raw(s, limit=20.0):
-    end = time.monotonic() + limit
-    while time.monotonic() < end:
-        s._pump(0.05)
-        if not _lflag(termios.tcgetattr(s.slave)) & termios.ICANON:
-            return termios.tcgetattr(s.slave)
-    raise AssertionError("the terminal never went into raw mode")
+def _wait_for_raw(s):
+    s.wait_until(s.in_raw_mode, "the terminal never went into raw mode")
+    return termios.tcgetattr(s.slave)
 
 
 def test_raw_mode_at_a_key_wait_and_restored_after(cfg_dir):
@@ -135,73 +126,28 @@ def test_ctrl_c_key_ends_the_program(cfg_dir):
     with Session(["/k"], cwd=cfg_dir, fake_now=None) as s:
         s.wait_for("Configuration")
         _wait_for_raw(s)
-        s.send("ctrl_c", settle=False)
+        s.send("ctrl_c", wait=False)
         assert s.wait_exit() == -signal.SIGINT
         assert s.mode_after == s.mode_before
 
 
 
 
-def _process_state(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        return f.read().rsplit(")", 1)[1].split()[0]
-
-
-def test_stop_restores_and_continue_takes_raw_mode_back(cfg_dir, tmp_path):
-    pid_file = str(tmp_path / "qlst.pid")
-    master, slave = os.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    before = termios.tcgetattr(slave)
-
-    def child_setup():
-        os.setsid()
-        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-    parent = subprocess.Popen(
-        ["/usr/bin/python3", "-c", JOB_PARENT, pid_file] + command(["/k"], fake_now=None),
-        cwd=cfg_dir, env=_run_env(base_env()), stdin=slave, stdout=slave, stderr=slave,
-        preexec_fn=child_setup, close_fds=True)
-    out = bytearray()
-
-    def pump(seconds):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            ready, _, _ = select.select([master], [], [], 0.05)
-            if ready:
-                try:
-                    out.extend(os.read(master, 65536))
-                except OSError:
-                    return
-
-    def wait_until(check, what, limit=20.0):
-        end = time.monotonic() + limit
-        while time.monotonic() < end:
-            pump(0.05)
-            if check():
-                return
-        raise AssertionError(what)
-
-    try:
-        wait_until(lambda: os.path.exists(pid_file), "no pid")
-        pid = int(open(pid_file).read())
-        wait_until(lambda: not termios.tcgetattr(slave)[3] & termios.ICANON, "never raw")
-        os.kill(pid, signal.SIGTSTP)
-        wait_until(lambda: _process_state(pid) == "T", "qlst did not stop")
-        assert termios.tcgetattr(slave) == before
-        assert out.endswith(b"\x1b[0m")
-        os.kill(pid, signal.SIGCONT)
-        wait_until(lambda: not termios.tcgetattr(slave)[3] & termios.ICANON, "raw mode not taken back")
-        assert not termios.tcgetattr(slave)[3] & termios.ECHO
-        os.write(master, b"\x1b")
-        wait_until(lambda: parent.poll() is not None, "qlst did not end")
-        assert parent.returncode == 0
-        assert termios.tcgetattr(slave) == before
-    finally:
-        if parent.poll() is None:
-            parent.kill()
-            parent.wait()
-        os.close(master)
-        os.close(slave)
+def test_stop_restores_and_continue_takes_raw_mode_back(cfg_dir):
+    with JobSession(["/k"], cwd=cfg_dir) as s:
+        s.wait_until(s.in_raw_mode, "never raw")
+        pid = s.program_pid()
+        s.kill(signal.SIGTSTP)
+        s.wait_until(lambda: process_state(pid) == "T", "qlst did not stop")
+        s.read_written()
+        assert termios.tcgetattr(s.slave) == s.mode_before
+        assert s.raw.endswith(b"\x1b[0m")
+        s.kill(signal.SIGCONT)
+        s.wait_until(s.in_raw_mode, "raw mode not taken back")
+        assert not termios.tcgetattr(s.slave)[3] & termios.ECHO
+        s.send("esc", wait=False)
+        assert s.wait_exit() == 0
+        assert termios.tcgetattr(s.slave) == s.mode_before
 
 
 def test_hang_up_of_the_terminal_ends_the_program(cfg_dir):
@@ -241,7 +187,7 @@ def _without_output_processing(mode):
 
 def test_screen_is_the_same_without_the_ttys_output_processing(cfg_dir):
     with Session(["/?"], cwd=cfg_dir) as plain_tty:
-        plain_tty.settle()
+        plain_tty.wait_exit()
         expected = plain_tty.text()
     with Session(["/?"], cwd=cfg_dir, tty_mode=_without_output_processing) as s:
         assert s.wait_exit() == 0

@@ -15,6 +15,7 @@
 #include "fuzz_support.h"
 #include "listing/run.h"
 #include "listing/state.h"
+#include "listing/switches.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
 
@@ -33,7 +34,11 @@ Switched switched_now() {
 int toggled(int flag) { return flag != 0 ? 0 : 1; }
 
 // Applies one letter to the model; returns the exit status it ends the
-// process with, or -1 when the walk goes on.
+// process with, or -1 when the walk goes on. The letters and their effects
+// are the model's own, as the command line is documented, not taken from
+// the parser's tables: so a letter that a table lacks, holds too many or
+// gives a wrong effect shows as a difference, where a model fed the
+// tables' letters would agree with any table.
 int model_letter(Switched* s, char c) {
     switch (c) {
     case ',': s->commas = toggled(s->commas); return -1;
@@ -124,23 +129,25 @@ bool ends_with(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-void walk_path(const std::string& argument) {
-    apply_path_argument(argument.c_str());
+void walk_path(const std::string& argument, ListedPath* path) {
+    apply_path_argument(argument.c_str(), path);
+    const std::string& file_spec = path->file_spec;
     if (argument.empty()) {
-        // The current directory, completed.
+        // The current directory, completed, and read below ".".
         std::string directory = current_directory();
-        FUZZ_CHECK(drive == current_disk());
+        FUZZ_CHECK(path->drive == current_disk());
         FUZZ_CHECK(file_spec.compare(0, directory.size(), directory) == 0);
         FUZZ_CHECK(file_spec.size() <= directory.size() + 4);
         FUZZ_CHECK(ends_with(file_spec, "\\*.*"));
+        FUZZ_CHECK(path->pattern_read == "*.*");
         return;
     }
     if (argument.size() >= 2 && argument[1] == ':') {
-        FUZZ_CHECK(drive == std::toupper(static_cast<unsigned char>(argument[0])) - 'A');
+        FUZZ_CHECK(path->drive == std::toupper(static_cast<unsigned char>(argument[0])) - 'A');
     } else {
-        FUZZ_CHECK(drive == current_disk());
+        FUZZ_CHECK(path->drive == current_disk());
     }
-    FUZZ_CHECK(drive != no_drive);
+    FUZZ_CHECK(path->pattern_read == file_spec);
     FUZZ_CHECK(file_spec.compare(0, argument.size(), argument) == 0);
     std::string added = file_spec.substr(argument.size());
     FUZZ_CHECK(added.size() <= 4);
@@ -190,8 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     arguments.push_back(current);
 
-    drive = no_drive;
-    file_spec.clear();
+    ListedPath path;
     std::string last_path;
     bool any_path = false;
     bool switches_ended = false;
@@ -201,12 +207,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else if (!switches_ended && is_switch_argument(argument.c_str())) {
             if (!walk_switches(argument)) return 0;  // later arguments are never looked at
         } else {
-            walk_path(argument);
+            walk_path(argument, &path);
             any_path = true;
-            last_path = file_spec;
+            last_path = path.file_spec;
         }
     }
-    // The last path argument wins; without one the drive is still undecided.
-    FUZZ_CHECK(any_path ? file_spec == last_path : drive == no_drive);
+    // The last path argument wins; without one nothing is chosen yet.
+    FUZZ_CHECK(any_path ? path.file_spec == last_path : path.file_spec.empty());
     return 0;
 }

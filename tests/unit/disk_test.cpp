@@ -9,15 +9,15 @@ TEST(FilesDiskFree, DrivesAndTheFileSystemOfThePattern) {
     TempDir dir;
     struct statvfs expected;
     ASSERT_EQ(statvfs(dir.path.c_str(), &expected), 0);
-    for (int drive : {0, 3}) {
+    {
         DiskInfo info;
-        disk_free(drive, &info, (c_pattern(dir.path) + "\\*.*").c_str());
-        EXPECT_EQ(info.sectors_per_unit, 1) << drive;
+        disk_free(drive_c, &info, (c_pattern(dir.path) + "\\*.*").c_str());
+        EXPECT_EQ(info.sectors_per_unit, 1);
         EXPECT_EQ(info.total_units, static_cast<int64_t>(expected.f_blocks));
         EXPECT_EQ(info.bytes_per_sector, static_cast<int64_t>(expected.f_frsize));
         EXPECT_GT(info.total_units, 0);
     }
-    for (int drive : {1, 2, 4, 27}) {
+    for (int drive : {0, 1, 3, 25, 26, -1}) {
         DiskInfo info;
         info.available_units = 7;
         disk_free(drive, &info, "C:\\*.*");
@@ -29,7 +29,7 @@ TEST(FilesDiskFree, DrivesAndTheFileSystemOfThePattern) {
     // A missing directory, and one whose file system has no size, describe "/".
     for (const char* pattern : {"C:\\no\\such\\dir\\*.*", "C:\\proc\\*.*", static_cast<const char*>(nullptr)}) {
         DiskInfo info;
-        disk_free(3, &info, pattern);
+        disk_free(drive_c, &info, pattern);
         EXPECT_EQ(info.sectors_per_unit, 1);
         EXPECT_EQ(info.total_units, static_cast<int64_t>(root.f_blocks)) << (pattern ? pattern : "none");
     }

@@ -1,5 +1,5 @@
-// The texts an entry is drawn with: the size text against printf, and the
-// date and time of packed fields.
+// The texts an entry is drawn with: the size text against printf, the
+// date and time of packed fields, and the extension table's lookup.
 #include "listing/entry_texts.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "support/entries.h"
 
 namespace {
@@ -124,5 +125,24 @@ TEST(EntryTexts, DateAndTimeTexts) {
         EXPECT_STREQ(text, c.date) << c.year;
         make_time_text(packed_time(c.hour, c.minute, c.second), text);
         EXPECT_STREQ(text, c.time) << c.year;
+    }
+}
+
+TEST(EntryTexts, ExtensionColourFoldsCase) {
+    apply_default_settings();
+    for (int k = 0; k < 10; k++) config.ext_colour[k] = {20 + k, 6};
+    config.default_file_colour = {1, 5};
+    std::memcpy(config.ext_name[4], "   ", 4);
+    std::memcpy(config.ext_name[5], "HTM", 4);
+    struct Case {
+        const char* ext;
+        int table_index;  // -1: the default file colour
+    };
+    const Case cases[] = {{"exe", 0}, {"Cmd", 1}, {"   ", 4}, {"hTm", 5}, {"c  ", -1}, {"ht ", -1}};
+    for (const Case& c : cases) {
+        ColourPair expected = c.table_index < 0 ? config.default_file_colour : config.ext_colour[c.table_index];
+        ColourPair colour = extension_colour(c.ext);
+        EXPECT_EQ(colour.foreground, expected.foreground) << c.ext;
+        EXPECT_EQ(colour.background, expected.background) << c.ext;
     }
 }

@@ -11,6 +11,7 @@
 #include "listing/state.h"
 #include "platform/console/console_model.h"
 #include "platform/console/test_seam.h"
+#include "platform/files/files.h"
 #include "support/console_rows.h"
 
 TEST(HeaderTime, TwelveHourClock) {
@@ -101,17 +102,14 @@ unsigned char attr(int fg, int bg) { return static_cast<unsigned char>((fg & 0x8
 
 class Drawn : public ::testing::Test {
   protected:
+    ListedPath path;
+
     void SetUp() override {
         apply_default_settings();
         config.info1_colour = {8, 0};
         config.info2_colour = {13, 1};
         console_model_reset(80, 25, nullptr);
-        drive = 2;
-    }
-
-    void TearDown() override {
-        entry_count = 0;
-        total_bytes = allocated_bytes = 0;
+        path.drive = drive_c;
     }
 };
 
@@ -130,8 +128,8 @@ TEST_F(Drawn, BannerAndPathLine) {
     };
     for (const Case& c : cases) {
         SetUp();
-        file_spec = c.pattern;
-        draw_header();
+        path.file_spec = c.pattern;
+        draw_header(path);
         EXPECT_EQ(console_row_text(2), padded("       \xFA \xFA\xFA\xC4\xC4[ Qubelist for OS/2 v0.81\xE1 by Mossgrave "
                                               "Softworks ]\xC4\xC4\xFA\xFA \xFA"));
         std::string path = std::string("Path: ") + c.shown;
@@ -147,8 +145,8 @@ TEST_F(Drawn, BannerAndPathLine) {
 }
 
 TEST_F(Drawn, LongPathIsOverwrittenFromColumn59) {
-    file_spec = "C:\\" + std::string(60, 'D') + "\\*.*";
-    draw_header();
+    path.file_spec = "C:\\" + std::string(60, 'D') + "\\*.*";
+    draw_header(path);
     std::string row = console_row_text(4);
     EXPECT_EQ(row.substr(0, 58), "Path: C:\\" + std::string(49, 'D'));
     EXPECT_EQ(row.substr(58, 8), "Volume: ");
@@ -156,16 +154,17 @@ TEST_F(Drawn, LongPathIsOverwrittenFromColumn59) {
 }
 
 TEST_F(Drawn, SummaryLinesColoursAndCommas) {
-    entry_count = 7;
-    total_bytes = 1234567890.0f;
-    allocated_bytes = 4096.0f;
-    drive_free_bytes = 999;
-    drive_total_bytes = 1234567890ull;
-    drive = 2;
+    Listing listing;
+    listing.entries.count = 7;
+    listing.entries.total_bytes = 1234567890.0f;
+    listing.entries.allocated_bytes = 4096.0f;
+    listing.drive_figures.free_bytes = 999;
+    listing.drive_figures.total_bytes = 1234567890ull;
+    listing.path.drive = drive_c;
     for (int commas : {1, 0}) {
         SetUp();
         config.commas = commas;
-        draw_summary();
+        draw_summary(listing);
         if (commas) {
             EXPECT_EQ(console_row_text(1),
                       padded("       7 files totalling 1,234,567,936 bytes using 4,096 bytes of disk space."));
@@ -193,8 +192,8 @@ TEST_F(Drawn, PathInItsOwnCharactersAndAWideOneCutByTheVolumeLabel) {
     // label begins, and is blanked whole.
     std::string wide;
     for (int k = 0; k < 30; k++) wide += "\xE6\x97\xA5";
-    file_spec = "C:\\" + wide + "\\*.*";
-    draw_header();
+    path.file_spec = "C:\\" + wide + "\\*.*";
+    draw_header(path);
     std::string expected = "Path: C:\\";
     for (int k = 0; k < 24; k++) expected += "\xE6\x97\xA5";
     expected += " Volume: ";
@@ -204,7 +203,7 @@ TEST_F(Drawn, PathInItsOwnCharactersAndAWideOneCutByTheVolumeLabel) {
     // Controls of a typed path show as '?'.
     SetUp();
     console_setup(setup);
-    file_spec = "C:\\a\x1b[2J\xE2\x80\xAE\\*.*";
-    draw_header();
+    path.file_spec = "C:\\a\x1b[2J\xE2\x80\xAE\\*.*";
+    draw_header(path);
     EXPECT_EQ(console_row_utf8(4).substr(0, 17), "Path: C:\\a?[2J?\\*");
 }

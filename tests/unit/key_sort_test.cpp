@@ -1,13 +1,16 @@
 // The sort of records by their keys on one thread and on several, against
-// a stable comparison sort: keys of every shape (all equal, one bucket
-// that holds nearly all, long shared beginnings, every byte value), counts
-// around the threshold of threads, and workers that cannot start.
+// a stable comparison sort, equal keys either way round: keys of every
+// shape (all equal, one bucket that holds nearly all, long shared
+// beginnings, 255 bytes differing only in the last, every byte value, ten
+// extensions of sequence numbers), counts around the threshold of
+// threads, and workers that cannot start.
 #include "platform/sort/key_sort.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -56,10 +59,10 @@ int compare_text(const std::string& a, const std::string& b) {
     }
 }
 
-std::vector<uint32_t> reference(const Records& set, bool texts) {
+std::vector<uint32_t> reference(const Records& set, bool texts, bool last_first) {
     size_t count = set.records.size();
     std::vector<uint32_t> expected(count);
-    for (size_t k = 0; k < count; k++) expected[k] = static_cast<uint32_t>(texts ? count - 1 - k : k);
+    for (size_t k = 0; k < count; k++) expected[k] = static_cast<uint32_t>(last_first ? count - 1 - k : k);
     std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
         if (!texts) return set.records[a].size < set.records[b].size;
         int first = compare_text(set.firsts[a], set.firsts[b]);
@@ -68,12 +71,12 @@ std::vector<uint32_t> reference(const Records& set, bool texts) {
     return expected;
 }
 
-std::vector<uint32_t> sorted(Records& set, bool texts) {
+std::vector<uint32_t> sorted(Records& set, bool texts, bool last_first) {
     std::vector<uint32_t> order(set.records.size());
     if (texts) {
-        order_by_texts(set.view(), order.data());
+        order_by_texts(set.view(), last_first, order.data());
     } else {
-        order_by_numbers(set.view(), order.data());
+        order_by_numbers(set.view(), last_first, order.data());
     }
     return order;
 }
@@ -112,6 +115,17 @@ const Shape shapes[] = {
          for (unsigned n = random() % 4; n > 0; n--) first += static_cast<char>(1 + random() % 255);
          set->add(first, std::string(1, static_cast<char>(1 + random() % 255)), -static_cast<int64_t>(random() % 3));
      }},
+    {"255 bytes differing only in the last",
+     [](Records* set, int, std::mt19937& random) {
+         set->add(std::string(254, 'x') + static_cast<char>(1 + random() % 255), "", static_cast<int64_t>(random() % 2));
+     }},
+    {"sequence numbers in ten extensions",
+     [](Records* set, int k, std::mt19937&) {
+         static const char* const seconds[] = {"jpg", "png", "txt", "log", "c", "h", "o", "md", "json", ""};
+         char first[16];
+         std::snprintf(first, sizeof first, "f%07d", k);
+         set->add(seconds[k % 10], first, k / 10);
+     }},
 };
 
 // Counts in which a thread's unit of work and a shared range are both
@@ -135,12 +149,16 @@ TEST_F(KeySort, EveryShapeSortsAsTheComparisonOnAnyNumberOfThreads) {
         std::mt19937 random(3);
         Records set;
         for (int k = 0; k < records; k++) shape.add(&set, k, random);
-        std::vector<uint32_t> by_texts = reference(set, true);
-        std::vector<uint32_t> by_numbers = reference(set, false);
-        for (const Threads& threads : settings) {
-            sort_set_threads({threads.threads, threads.threshold, -1});
-            EXPECT_EQ(sorted(set, true), by_texts) << shape.what << ", " << threads.threads << " threads";
-            EXPECT_EQ(sorted(set, false), by_numbers) << shape.what << ", " << threads.threads << " threads";
+        for (bool last_first : {true, false}) {
+            std::vector<uint32_t> by_texts = reference(set, true, last_first);
+            std::vector<uint32_t> by_numbers = reference(set, false, last_first);
+            for (const Threads& threads : settings) {
+                sort_set_threads({threads.threads, threads.threshold, -1});
+                EXPECT_EQ(sorted(set, true, last_first), by_texts)
+                    << shape.what << ", " << threads.threads << " threads, last first " << last_first;
+                EXPECT_EQ(sorted(set, false, last_first), by_numbers)
+                    << shape.what << ", " << threads.threads << " threads, last first " << last_first;
+            }
         }
     }
 }
@@ -154,7 +172,7 @@ TEST_F(KeySort, ThreadsFromTheThresholdOn) {
         Records set;
         for (size_t k = 0; k < count; k++) set.add(all.firsts[k], all.seconds[k], all.records[k].size);
         sort_set_threads({4, threshold, -1});
-        EXPECT_EQ(sorted(set, true), reference(set, true)) << count;
+        EXPECT_EQ(sorted(set, true, true), reference(set, true, true)) << count;
         EXPECT_EQ(sort_last_threads(), count < threshold ? 1 : 4) << count;
     }
 }
@@ -165,14 +183,14 @@ TEST_F(KeySort, WorkersThatCannotStartLeaveFewer) {
     for (int k = 0; k < records; k++) shapes[0].add(&set, k, random);
     for (int startable : {0, 2}) {
         sort_set_threads({4, 0, startable});
-        EXPECT_EQ(sorted(set, true), reference(set, true)) << startable;
+        EXPECT_EQ(sorted(set, true, true), reference(set, true, true)) << startable;
         EXPECT_EQ(sort_last_threads(), 1 + startable);
     }
 }
 
 TEST_F(KeySort, NoRecordOrOne) {
     Records set;
-    EXPECT_TRUE(sorted(set, true).empty());
+    EXPECT_TRUE(sorted(set, true, true).empty());
     set.add("a", "", 0);
-    EXPECT_EQ(sorted(set, false), std::vector<uint32_t>{0});
+    EXPECT_EQ(sorted(set, false, false), std::vector<uint32_t>{0});
 }

@@ -16,27 +16,9 @@
 
 namespace {
 
-std::vector<Entry> entries;
-
-// n listed entries, sized 0 to n - 1 so they can be told apart.
-void make_entries(int n) {
-    entries.assign(static_cast<size_t>(n), Entry{});
-    listed_entries.clear();
-    for (int k = 0; k < n; k++) {
-        entries[k].size = k;
-        listed_entries.push_back(&entries[k]);
-    }
-    entry_count = n;
-}
-
-void clear_ranges() {
-    for (ColumnRange& range : column_ranges) range = {-1, -1};
-}
-
-// Each column's range; {-1, -1} where the layout set none.
-std::vector<std::pair<int, int>> ranges() {
+std::vector<std::pair<int, int>> pairs(const ColumnRanges& ranges) {
     std::vector<std::pair<int, int>> out;
-    for (const ColumnRange& range : column_ranges) out.emplace_back(range.begin, range.end);
+    for (const ColumnRange& range : ranges) out.emplace_back(range.begin, range.end);
     return out;
 }
 
@@ -86,13 +68,10 @@ TEST(Layout, AutodetectionThresholds) {
         config.min_files_3 = c.min3;
         config.min_files_4 = c.min4;
         config.min_files_6 = c.min6;
-        make_entries(c.entries);
-        clear_ranges();
-        layout_columns();
+        layout_columns(c.entries);
         EXPECT_EQ(config.columns, c.columns) << c.entries << " entries";
         EXPECT_EQ(auto_column_count(c.entries, c.min3, c.min4, c.min6), c.columns);
     }
-    make_entries(0);
 }
 
 TEST(Layout, ColumnsAreRangesOfTheOrder) {
@@ -101,7 +80,7 @@ TEST(Layout, ColumnsAreRangesOfTheOrder) {
         int columns;
         std::vector<std::pair<int, int>> ranges;
     };
-    const std::pair<int, int> none{-1, -1};
+    const std::pair<int, int> none{0, 0};  // a column past the count
     const Case cases[] = {
         {50, 4, {{0, 13}, {13, 26}, {26, 38}, {38, 50}, none, none}},
         {3, 6, {{0, 1}, {1, 2}, {2, 3}, {3, 3}, {3, 3}, {3, 3}}},
@@ -118,38 +97,35 @@ TEST(Layout, ColumnsAreRangesOfTheOrder) {
         apply_default_settings();
         config.auto_columns = 0;
         config.columns = c.columns;
-        make_entries(c.n);
-        clear_ranges();
-        layout_columns();
-        EXPECT_EQ(ranges(), c.ranges) << c.n << " in " << c.columns;
+        EXPECT_EQ(pairs(layout_columns(c.n)), c.ranges) << c.n << " in " << c.columns;
         EXPECT_EQ(config.columns, c.columns);
     }
-    make_entries(0);
 }
 
 TEST(Layout, OtherColumnCountsDrawNothing) {
+    std::vector<Entry> entries(3);
+    Listing listing;
+    for (const Entry& entry : entries) listing.entries.listed.push_back(&entry);
+    listing.entries.count = 3;
     for (int columns : {1, 5, 0, -98, 7}) {
         apply_default_settings();
         config.auto_columns = 0;
         config.columns = columns;
-        make_entries(3);
-        clear_ranges();
-        layout_columns();
+        listing.columns = layout_columns(listing.entries.count);
         console_model_reset(80, 25, nullptr);
-        draw_columns();  // returns: the run goes on to the summary
+        draw_columns(listing);  // returns: the run goes on to the summary
         EXPECT_EQ(console_row_text(1), std::string(80, ' ')) << columns << ": nothing was drawn";
         EXPECT_EQ(console.row, 1);
     }
-    make_entries(0);
 }
 
 TEST(LayoutDeath, NoEntriesEndsWithNoFilesFound) {
     EXPECT_EXIT(
         {
             apply_default_settings();
-            make_entries(0);
-            layout_columns();
-            draw_columns();
+            Listing listing;
+            listing.columns = layout_columns(0);
+            draw_columns(listing);
         },
         testing::ExitedWithCode(0), "");
 }

@@ -1,6 +1,7 @@
 // Key comparison, the insertion order of each sort method, and the sorted
 // order checked against the insertion on generated data and against the
-// comparison on keys that defeat a radix sort's buckets.
+// comparison, on one thread and on several, and on keys that defeat a
+// radix sort's buckets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "config/settings.h"
 #include "listing/entry.h"
+#include "platform/sort/test_seam.h"
 #include "support/entries.h"
 
 namespace {
@@ -126,36 +128,53 @@ TEST(Order, InsertionPlacesByMethod) {
     }
 }
 
-TEST(Order, InsertAfterNoneStoresNothing) {
-    insert_after(nullptr, make("x", "", 0, 1));
-    ReferenceList list = nullptr;
-    insert_sorted(&list, make("a", "", 0, 1));
-    insert_after(list, make("b", "", 0, 2));
-    insert_after(list, make("c", "", 0, 3));
-    EXPECT_EQ(tags(list), (std::vector<std::string>{"1", "3", "2"}));
-    free_chain(&list);
+namespace {
+
+std::string with_random_case(std::mt19937& random, std::string text) {
+    for (char& c : text)
+        if (random() % 2 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return text;
 }
 
-TEST(Order, SortedOrderEqualsInsertionOnGeneratedData) {
-    const char alphabet[] = "aAbBzZ_ 1~\x80\x82\xE1\xFF.";
-    const char* const exts[] = {"", "C", "c", "C  ", "   ", "TXT", "txt", "Tx", "\202A", "EXE", "_"};
-    std::mt19937 random(12345);
-    for (int count : {0, 1, 2, 3, 17, 64, 1000, 2500}) {
-        std::vector<Entry> entries;
-        for (int k = 0; k < count; k++) {
-            std::string name;
-            if (k > 0 && random() % 5 == 0) {
-                name = entries[random() % entries.size()].name;  // a duplicate, maybe with other case
-                for (char& ch : name)
-                    if (random() % 2 && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-            } else {
-                if (random() % 3 == 0) name = std::string("lOng_Common_Start").substr(0, 5 + random() % 12);
-                for (unsigned n = 1 + random() % 4; n > 0; n--) name += alphabet[random() % (sizeof alphabet - 1)];
-            }
-            int64_t size = static_cast<int64_t>(random() % 8) - 2;
-            if (random() % 10 == 0) size = static_cast<int64_t>(random()) << 31;
-            entries.push_back(make(name, exts[random() % std::size(exts)], size, k));
+// Names, extensions and sizes made at random, with many equal keys: now
+// and then an earlier name again in a letter case of its own, or a long
+// beginning shared with others; characters that fold, that sort high or
+// low; few sizes, negative ones among them, and now and then a large one.
+struct Generated {
+    std::vector<std::string> names;
+    std::vector<const char*> exts;
+    std::vector<int64_t> sizes;
+};
+
+Generated generated(int count, unsigned seed) {
+    static const char alphabet[] = "aAbBzZ_ 1~\x80\x82\xE1\xFF.";
+    static const char* const exts[] = {"", "C", "c", "C  ", "   ", "TXT", "txt", "Tx", "\202A", "EXE", "_"};
+    std::mt19937 random(seed);
+    Generated out;
+    for (int k = 0; k < count; k++) {
+        std::string name;
+        if (k > 0 && random() % 4 == 0) {
+            name = with_random_case(random, out.names[random() % out.names.size()]);
+        } else {
+            if (random() % 3 == 0) name = std::string("lOng_Common_Start").substr(0, 5 + random() % 12);
+            for (unsigned n = 1 + random() % 5; n > 0; n--) name += alphabet[random() % (sizeof alphabet - 1)];
         }
+        out.names.push_back(name);
+        out.exts.push_back(exts[random() % std::size(exts)]);
+        int64_t size = static_cast<int64_t>(random() % 50) - 5;
+        if (random() % 8 == 0) size = static_cast<int64_t>(random()) << (random() % 32);
+        out.sizes.push_back(size);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Order, SortedOrderEqualsInsertionOnGeneratedData) {
+    for (int count : {0, 1, 2, 3, 17, 64, 1000, 2500}) {
+        Generated data = generated(count, 12345);
+        std::vector<Entry> entries;
+        for (int k = 0; k < count; k++) entries.push_back(make(data.names[k], data.exts[k], data.sizes[k], k));
         for (int method : {0, 1, 2, 3, 7, -98}) {
             EXPECT_EQ(by_sorted_order(entries, method), by_insertion(entries, method))
                 << "count " << count << " method " << method;
@@ -180,36 +199,20 @@ std::vector<uint32_t> reference_order(const std::vector<SortItem>& items, size_t
 }  // namespace
 
 TEST(Order, SortByKeyBytesIsTheStableSortOfTheComparison) {
-    std::mt19937 random(5);
-    const char letters[] = "aAbBzZ_ 1~\x80\xE1.";
-    const char* const exts[] = {"", "C", "c", "TXT", "txt", "Tx", "\202A", "EXE", "   "};
-    std::vector<std::string> names;
-    std::vector<const char*> ext_of;
-    std::vector<int64_t> sizes;
-    for (int k = 0; k < 30000; k++) {
-        std::string name;
-        if (k > 0 && random() % 4 == 0) {
-            name = names[random() % names.size()];  // equal, or equal but for letter case
-            for (char& c : name)
-                if (random() % 2 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-        } else {
-            if (random() % 3 == 0) name = std::string("sharedprefix").substr(0, 4 + random() % 9);
-            for (unsigned n = 1 + random() % 5; n > 0; n--) name += letters[random() % (sizeof letters - 1)];
-        }
-        names.push_back(name);
-        ext_of.push_back(exts[random() % std::size(exts)]);
-        int64_t size = static_cast<int64_t>(random() % 50) - 5;
-        if (random() % 8 == 0) size = static_cast<int64_t>(random()) << (random() % 32);
-        sizes.push_back(size);
-    }
+    Generated data = generated(30000, 5);
     std::vector<SortItem> items;
-    for (size_t k = 0; k < names.size(); k++) items.push_back({names[k].c_str(), ext_of[k], sizes[k]});
-    for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{40}, size_t{1000}, items.size()}) {
-        for (int method : {1, 2, 3}) {
-            EXPECT_EQ(sorted_order(items.data(), count, method), reference_order(items, count, method))
-                << "count " << count << " method " << method;
+    for (size_t k = 0; k < data.names.size(); k++)
+        items.push_back({data.names[k].c_str(), data.exts[k], data.sizes[k]});
+    for (int threads : {1, 4}) {
+        sort_set_threads({threads, 0, -1});
+        for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{40}, size_t{1000}, items.size()}) {
+            for (int method : {1, 2, 3}) {
+                EXPECT_EQ(sorted_order(items.data(), count, method), reference_order(items, count, method))
+                    << "count " << count << " method " << method << ", " << threads << " threads";
+            }
         }
     }
+    sort_set_threads(SortThreads{});
 }
 
 // Keys that defeat a radix sort's buckets: every one of them in one
@@ -219,11 +222,7 @@ TEST(Order, AdversarialKeysSortAsTheComparison) {
     std::mt19937 random(11);
     auto any_byte = [&] { return static_cast<char>(1 + random() % 255); };
     auto high_byte = [&] { return static_cast<char>(0x80 + random() % 128); };
-    auto case_of = [&](std::string text) {
-        for (char& c : text)
-            if (random() % 2 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-        return text;
-    };
+    auto case_of = [&](std::string text) { return with_random_case(random, text); };
     struct Shape {
         const char* what;
         std::function<std::pair<std::string, std::string>(int)> make;

@@ -115,7 +115,7 @@ TEST(PathAt, ListingBelowTheSystemsPathLimit) {
         EXPECT_EQ(at.name, "inside.txt");
     }
     DiskInfo info;
-    disk_free(3, &info, c_pattern(deep.path + "/*.*").c_str());
+    disk_free(drive_c, &info, c_pattern(deep.path + "/*.*").c_str());
     EXPECT_EQ(info.sectors_per_unit, 1);
 }
 

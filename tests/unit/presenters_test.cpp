@@ -26,8 +26,6 @@ std::string& setup(PresenterKind kind, int width = 10, int height = 4, bool colo
 }
 
 // What went out, after the end-of-process flush.
-// The terminal's column is not known at the start, so the first cell is
-// placed by a carriage return.
 std::string finished() {
     console_finish();
     return console_output_bytes();
@@ -48,60 +46,126 @@ TEST(TerminalPresenter, ColourSequences) {
     for (const Case& c : cases) EXPECT_EQ(TerminalPresenter::sgr_for(c.attr), c.sgr) << int(c.attr);
 }
 
-TEST(TerminalPresenter, AttributeSentOnlyWhenItChanges) {
-    setup(PresenterKind::terminal);
-    set_colours(1, 0);
-    write_text("ab");
-    set_colours(1, 0);
-    set_colours(5, 0);  // never drawn in
-    set_colours(1, 0);
-    write_text("c");
-    set_colours(12, 0);
-    write_text("d");
-    EXPECT_EQ(finished(), "\r\x1b[0;34;49mabc\x1b[0;91;49md\x1b[0m");
-}
-
-TEST(TerminalPresenter, NoColourSendsNoAttributes) {
-    setup(PresenterKind::terminal, 10, 4, false);
-    set_colours(12, 1);
-    write_text("ab");
-    clear_window();
-    write_text("c");
-    EXPECT_EQ(finished(), "\rab\x1b[2J\x1b[Hc");
-}
-
-TEST(TerminalPresenter, CursorMoves) {
-    setup(PresenterKind::terminal, 10, 4, false);
-    write_text("abcdef");
-    move_cursor(3, 1);  // within the row: a column move
-    write_text("X");
-    move_cursor(2, 3);  // another row: an absolute position
-    write_text("Y");
-    write_text("\bZ");
-    write_text("\b\bW");
-    EXPECT_EQ(finished(), "\rabcdef\x1b[3GX\x1b[3;2HY\bZ\rW");
-}
-
-TEST(TerminalPresenter, LineFeedKeepsTheColumnWhateverTheTty) {
-    setup(PresenterKind::terminal, 10, 4, false);
-    write_text("abc\nd\n\re");
-    // After a line feed the terminal may or may not have returned the
-    // carriage, so the next cell is placed by an explicit column.
-    EXPECT_EQ(finished(), "\rabc\n\x1b[4Gd\n\re");
-}
-
-TEST(TerminalPresenter, LastColumnIsFollowedByCarriageReturnLineFeed) {
-    setup(PresenterKind::terminal, 4, 3, false);
-    write_text("abcdef");
-    EXPECT_EQ(finished(), "\rabcd\r\nef");
-}
-
-TEST(TerminalPresenter, ClearSendsAttributeThenEraseAndHome) {
-    setup(PresenterKind::terminal);
-    set_colours(7, 1);
-    clear_window();
-    write_text("a");
-    EXPECT_EQ(finished(), "\x1b[0;37;44m\x1b[2J\x1b[Ha\x1b[0m");
+// What each presenter sends for a drawing, after the end-of-process flush.
+// The terminal's column is not known at the start, so the first cell is
+// placed by a carriage return.
+TEST(Presenters, BytesOfEachDrawing) {
+    struct Case {
+        const char* what;
+        PresenterKind kind;
+        int width, height;
+        bool colour;
+        Charset charset;
+        void (*draw)();
+        std::string out;
+    };
+    const PresenterKind terminal = PresenterKind::terminal, plain = PresenterKind::plain;
+    const Case cases[] = {
+        {"attribute sent only when it changes", terminal, 10, 4, true, Charset::utf8,
+         [] {
+             set_colours(1, 0);
+             write_text("ab");
+             set_colours(1, 0);
+             set_colours(5, 0);  // never drawn in
+             set_colours(1, 0);
+             write_text("c");
+             set_colours(12, 0);
+             write_text("d");
+         },
+         "\r\x1b[0;34;49mabc\x1b[0;91;49md\x1b[0m"},
+        {"no colour sends no attributes", terminal, 10, 4, false, Charset::utf8,
+         [] {
+             set_colours(12, 1);
+             write_text("ab");
+             clear_window();
+             write_text("c");
+         },
+         "\rab\x1b[2J\x1b[Hc"},
+        {"cursor moves", terminal, 10, 4, false, Charset::utf8,
+         [] {
+             write_text("abcdef");
+             move_cursor(3, 1);  // within the row: a column move
+             write_text("X");
+             move_cursor(2, 3);  // another row: an absolute position
+             write_text("Y");
+             write_text("\bZ");
+             write_text("\b\bW");
+         },
+         "\rabcdef\x1b[3GX\x1b[3;2HY\bZ\rW"},
+        // After a line feed the terminal may or may not have returned the
+        // carriage, so the next cell is placed by an explicit column.
+        {"line feed keeps the column whatever the tty", terminal, 10, 4, false, Charset::utf8,
+         [] { write_text("abc\nd\n\re"); }, "\rabc\n\x1b[4Gd\n\re"},
+        {"last column followed by CR LF", terminal, 4, 3, false, Charset::utf8, [] { write_text("abcdef"); },
+         "\rabcd\r\nef"},
+        {"clear sends the attribute, then erase and home", terminal, 10, 4, true, Charset::utf8,
+         [] {
+             set_colours(7, 1);
+             clear_window();
+             write_text("a");
+         },
+         "\x1b[0;37;44m\x1b[2J\x1b[Ha\x1b[0m"},
+        {"beep is the bell", terminal, 10, 4, false, Charset::utf8, [] { write_text("\ra\x07"); }, "\ra\x07"},
+        {"a message row", plain, 40, 5, true, Charset::utf8,
+         [] {
+             set_colours(12, 0);
+             write_text("\n\rInvalid switch, so there.\n\r");
+         },
+         "\nInvalid switch, so there.\n"},
+        {"rows with overwrites and trailing blanks cut", plain, 20, 5, true, Charset::utf8,
+         [] {
+             write_text("<MORE>");
+             move_cursor(1, 1);
+             write_text("abc\n\r");               // overwrites
+             write_text("x\x07\b\by\rz   \n\r");  // no bell; moves overwrite; blanks cut
+             write_text("tail");
+         },
+         "abcRE>\nz\ntail\n"},
+        {"line feed keeps the column, a wrap ends the row", plain, 4, 3, true, Charset::utf8,
+         [] {
+             write_text("ab\ncd");
+             write_text("wxyzq");
+         },
+         "ab\n  cd\nwxyz\nq\n"},
+        {"clear writes the row and starts afresh", plain, 10, 4, true, Charset::utf8,
+         [] {
+             write_text("abc");
+             clear_window();
+             clear_window();  // an empty row is not written
+             write_text("d");
+         },
+         "abc\nd\n"},
+        {"the ASCII character set", plain, 10, 4, true, Charset::ascii, [] { write_text("\xfa\xc4\xc2\xb3\xdf\xe1"); },
+         ".-+|#?\n"},
+        {"the code page 437 character set", terminal, 10, 4, false, Charset::cp437, [] { write_text("\xfa\x1b"); },
+         "\r\xfa?"},
+        // 本 does not fit in the last column: a blank there, 本 on the next row.
+        {"wide character at the last column", plain, 5, 4, true, Charset::utf8,
+         [] { write_file_text("ab\xE6\x97\xA5\xE6\x9C\xAC", 8); }, "ab\xE6\x97\xA5\n\xE6\x9C\xAC\n"},
+        {"wide character at the terminal's last column", terminal, 5, 4, false, Charset::utf8,
+         [] { write_file_text("ab\xE6\x97\xA5\xE6\x9C\xAC", 8); }, "\rab\xE6\x97\xA5 \r\n\xE6\x9C\xAC"},
+        // x over the right half of 日: the terminal is told to blank its left
+        // half too, and so is the plain row.
+        {"wide character drawn over in part", terminal, 10, 4, false, Charset::utf8,
+         [] {
+             write_file_text("\xE6\x97\xA5\xE6\x9C\xAC", 6);
+             move_cursor(2, 1);
+             write_text("x");
+         },
+         "\r\xE6\x97\xA5\xE6\x9C\xAC\r x"},
+        {"wide character of a plain row drawn over in part", plain, 10, 4, true, Charset::utf8,
+         [] {
+             write_file_text("\xE6\x97\xA5\xE6\x9C\xAC", 6);
+             move_cursor(3, 1);
+             write_text("y");
+         },
+         "\xE6\x97\xA5y\n"},
+    };
+    for (const Case& c : cases) {
+        setup(c.kind, c.width, c.height, c.colour, c.charset);
+        c.draw();
+        EXPECT_EQ(finished(), c.out) << c.what;
+    }
 }
 
 TEST(TerminalPresenter, FlushLeavesTheCursorWhereTheModelHasIt) {
@@ -110,43 +174,6 @@ TEST(TerminalPresenter, FlushLeavesTheCursorWhereTheModelHasIt) {
     move_cursor(cursor_column() - 6, cursor_row());
     get_char();  // no terminal: flushes and gives 13 at once
     EXPECT_EQ(out, "\r<MORE>\r");
-}
-
-TEST(TerminalPresenter, BeepIsBell) {
-    setup(PresenterKind::terminal, 10, 4, false);
-    write_text("\ra\x07");
-    EXPECT_EQ(finished(), "\ra\x07");
-}
-
-TEST(PlainPresenter, RowsWithOverwritesAndTrailingBlanksCut) {
-    setup(PresenterKind::plain, 40, 5);
-    set_colours(12, 0);
-    write_text("\n\rInvalid switch, so there.\n\r");
-    EXPECT_EQ(finished(), "\nInvalid switch, so there.\n");
-
-    setup(PresenterKind::plain, 20, 5);
-    write_text("<MORE>");
-    move_cursor(1, 1);
-    write_text("abc\n\r");               // overwrites
-    write_text("x\x07\b\by\rz   \n\r");  // no bell; moves overwrite; blanks cut
-    write_text("tail");
-    EXPECT_EQ(finished(), "abcRE>\nz\ntail\n");
-}
-
-TEST(PlainPresenter, LineFeedKeepsColumnAndWrapEndsRow) {
-    setup(PresenterKind::plain, 4, 3);
-    write_text("ab\ncd");
-    write_text("wxyzq");
-    EXPECT_EQ(finished(), "ab\n  cd\nwxyz\nq\n");
-}
-
-TEST(PlainPresenter, ClearWritesRowAndStartsAfresh) {
-    setup(PresenterKind::plain, 10, 4);
-    write_text("abc");
-    clear_window();
-    clear_window();  // an empty row is not written
-    write_text("d");
-    EXPECT_EQ(finished(), "abc\nd\n");
 }
 
 TEST(PlainPresenter, NoEscapeSequences) {
@@ -159,15 +186,6 @@ TEST(PlainPresenter, NoEscapeSequences) {
     std::string out = finished();
     EXPECT_EQ(out.find('\x1b'), std::string::npos);
     for (char c : out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << int(c);
-}
-
-TEST(Charsets, PresenterUsesTheCharset) {
-    setup(PresenterKind::plain, 10, 4, true, Charset::ascii);
-    write_text("\xfa\xc4\xc2\xb3\xdf\xe1");
-    EXPECT_EQ(finished(), ".-+|#?\n");
-    setup(PresenterKind::terminal, 10, 4, false, Charset::cp437);
-    write_text("\xfa\x1b");
-    EXPECT_EQ(finished(), "\r\xfa?");
 }
 
 // The command line's colour choice on each presenter: a terminal with
@@ -227,27 +245,4 @@ TEST(Presenters, NamesInTheirOwnCharacters) {
         write_file_text(name.data(), name.size());
         EXPECT_EQ(finished(), c.out) << static_cast<int>(c.charset);
     }
-}
-
-TEST(Presenters, WideCharactersAtTheLastColumnAndDrawnOverInPart) {
-    // 本 does not fit in the last column: a blank there, 本 on the next row.
-    setup(PresenterKind::plain, 5, 4);
-    write_file_text("ab\xE6\x97\xA5\xE6\x9C\xAC", 8);
-    EXPECT_EQ(finished(), "ab\xE6\x97\xA5\n\xE6\x9C\xAC\n");
-    setup(PresenterKind::terminal, 5, 4, false);
-    write_file_text("ab\xE6\x97\xA5\xE6\x9C\xAC", 8);
-    EXPECT_EQ(finished(), "\rab\xE6\x97\xA5 \r\n\xE6\x9C\xAC");
-
-    // x over the right half of 日: the terminal is told to blank its left
-    // half too, and so is the plain row.
-    setup(PresenterKind::terminal, 10, 4, false);
-    write_file_text("\xE6\x97\xA5\xE6\x9C\xAC", 6);
-    move_cursor(2, 1);
-    write_text("x");
-    EXPECT_EQ(finished(), "\r\xE6\x97\xA5\xE6\x9C\xAC\r x");
-    setup(PresenterKind::plain, 10, 4);
-    write_file_text("\xE6\x97\xA5\xE6\x9C\xAC", 6);
-    move_cursor(3, 1);
-    write_text("y");
-    EXPECT_EQ(finished(), "\xE6\x97\xA5y\n");
 }

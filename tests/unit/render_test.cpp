@@ -86,7 +86,8 @@ std::string cell(const Entry& e, int columns) {
 
 class Render : public ::testing::Test {
   protected:
-    std::vector<Entry> shown;  // copies of the entries, by number - 1
+    Listing listing;
+    std::vector<Entry> shown;  // the entries listed, by number - 1
     std::deque<std::string> names;
 
     void SetUp() override {
@@ -102,14 +103,7 @@ class Render : public ::testing::Test {
         console_model_reset(80, 60, nullptr);
     }
 
-    // Nothing may point at the entries once they are gone.
-    void TearDown() override {
-        listed_entries.clear();
-        entry_count = 0;
-        for (auto& c : column_ranges) c = {0, 0};
-    }
-
-    // n entries with the column ranges as the layout sets them.
+    // A listing of n entries with the column ranges as the layout sets them.
     void build(int n, int columns, const std::vector<EntryShape>& shapes = {}) {
         shown.clear();
         for (int k = 1; k <= n; k++) {
@@ -117,16 +111,25 @@ class Render : public ::testing::Test {
             if (shapes.empty()) s.name = "E" + std::to_string(k);
             shown.push_back(make(s, names.emplace_back(s.name), k));
         }
-        listed_entries.clear();
-        for (const Entry& e : shown) listed_entries.push_back(&e);
-        entry_count = n;
-        for (auto& c : column_ranges) c = {0, 0};
+        listing = Listing{};
+        for (const Entry& e : shown) listing.entries.listed.push_back(&e);
+        listing.entries.count = n;
         int q = n / columns, r = n % columns, at = 0;
         for (int k = 0; k < columns; k++) {
             int count = q + (k < r ? 1 : 0);
-            column_ranges[k] = {at, at + count};
+            listing.columns[k] = {at, at + count};
             at += count;
         }
+    }
+
+    // The bytes of the entries, the display order and the ranges.
+    std::string snapshot() const {
+        std::string out(reinterpret_cast<const char*>(shown.data()), shown.size() * sizeof(Entry));
+        for (const Entry* e : listing.entries.listed) out += e->name + std::string(1, '\0');
+        out.append(reinterpret_cast<const char*>(listing.entries.listed.data()),
+                   listing.entries.listed.size() * sizeof(const Entry*));
+        out.append(reinterpret_cast<const char*>(listing.columns.data()), sizeof listing.columns);
+        return out + std::to_string(listing.entries.count);
     }
 
     // Rows written as tokens: a digit (or letter from 10 on) is entry n's
@@ -185,8 +188,10 @@ TEST_F(Render, RowsSeparatorsFillersAndFrames) {
     for (const Case& c : cases) {
         SetUp();
         build(c.n, c.columns);
-        render_columns(c.columns);
+        std::string before = snapshot();
+        render_columns(listing, c.columns);
         SCOPED_TRACE(std::to_string(c.n) + " in " + std::to_string(c.columns));
+        EXPECT_EQ(snapshot(), before) << "the drawing changed the listing";
         EXPECT_EQ(console_row_text(1), padded(""));
         ASSERT_EQ(top_lines[c.columns].size(), 79u);
         ASSERT_EQ(bottom_lines[c.columns].size(), 79u);
@@ -203,7 +208,7 @@ TEST_F(Render, EveryJunctionMeetsASeparator) {
     for (int columns : {2, 3, 4, 6}) {
         SetUp();
         build(columns, columns);
-        render_columns(columns);
+        render_columns(listing, columns);
         std::string top = console_row_text(2), line = console_row_text(3), bottom = console_row_text(4);
         for (int k = 0; k < 79; k++) {
             bool separator = line[k] == V[0];
@@ -215,7 +220,7 @@ TEST_F(Render, EveryJunctionMeetsASeparator) {
 
 TEST_F(Render, PartsInTheirColours) {
     build(2, 2);
-    render_columns(2);
+    render_columns(listing, 2);
     // Cell one of row 3: name, blank + size, blank + attributes, blank + date,
     // blank + time, then the separator; the frame in the border colour.
     struct Span {
@@ -237,7 +242,7 @@ TEST_F(Render, PartsInTheirColours) {
 
 TEST_F(Render, ThreeColumnBlankAndFillersInAttributeAndBorderColours) {
     build(1, 3);
-    render_columns(3);
+    render_columns(listing, 3);
     EXPECT_EQ(console_cell(25, 3).attr, attr(12, 0));  // the extra blank
     for (int col = 26; col <= 52; col++) EXPECT_EQ(console_cell(col, 3).attr, attr(1, 0)) << col;
 }
@@ -261,7 +266,7 @@ TEST_F(Render, NameFieldKeepsItsTwelveColumns) {
         shapes[0].name = c.name;
         shapes[0].ext = c.ext;
         build(1, 6, shapes);
-        render_columns(6);
+        render_columns(listing, 6);
         EXPECT_EQ(console_row_text(3).substr(0, 13), c.shown + V) << c.name << "." << c.ext;
     }
 }
@@ -272,7 +277,7 @@ TEST_F(Render, LargeSizesKeepTheirBlankAndTheRowItsWidth) {
     sizes[0].size = 104852358;
     sizes[1].size = 1048576000;
     build(2, 4, sizes);
-    render_columns(4);
+    render_columns(listing, 4);
     EXPECT_EQ(console_row_text(3), padded("E        TXT 100.0M" + sep + "E        TXT  0.98G" + sep + filler19));
     EXPECT_EQ(console_cell(13, 3).attr, attr(7, 1));
 }
@@ -286,7 +291,7 @@ TEST_F(Render, RowsAsWideAsTheScreenLeaveNoEmptyRow) {
         SetUp();
         console_model_reset(width, 60, nullptr);
         build(2 * columns, columns);
-        render_columns(columns);
+        render_columns(listing, columns);
         SCOPED_TRACE(std::to_string(columns) + " columns");
         EXPECT_EQ(console_row_text(2).substr(0, 4), OPEN);
         EXPECT_EQ(console_row_text(3).substr(0, 2), "E1");
@@ -343,14 +348,14 @@ FindRecord found(const std::string& name) {
 }
 
 // The matches scanned in the order found and laid out in columns.
-void scan_and_lay_out(const std::vector<std::string>& names, int columns) {
+void scan_and_lay_out(const std::vector<std::string>& names, int columns, Listing* listing) {
     config.sort_method = 0;
     config.auto_columns = 0;
     config.columns = columns;
-    begin_scan();
-    for (const std::string& name : names) add_match(found(name));
-    end_scan();
-    layout_columns();
+    *listing = Listing{};
+    for (const std::string& name : names) add_match(found(name), 512, &listing->entries);
+    end_scan(&listing->entries);
+    listing->columns = layout_columns(listing->entries.count);
 }
 
 }  // namespace
@@ -380,8 +385,8 @@ TEST_F(Render, NamesInEveryScriptAreCutAtWholeCharactersInColumns) {
     };
     for (const Case& c : cases) {
         SetUp();
-        scan_and_lay_out({c.name}, 6);
-        render_columns(6);
+        scan_and_lay_out({c.name}, 6, &listing);
+        render_columns(listing, 6);
         EXPECT_EQ(console_row_utf8(3).substr(0, c.shown.size()), c.shown) << c.name;
         EXPECT_EQ(console_cell(13, 3).ch, 0xB3u) << c.name;  // the separator in column 13
     }
@@ -404,8 +409,8 @@ TEST_F(Render, SeparatorsOfNamesInEveryScriptStandUnderTheJunctions) {
     };
     for (int columns : {2, 3, 4, 6}) {
         SetUp();
-        scan_and_lay_out(names, columns);
-        render_columns(columns);
+        scan_and_lay_out(names, columns, &listing);
+        render_columns(listing, columns);
         int rows = (static_cast<int>(names.size()) + columns - 1) / columns;
         for (int c = 1; c <= 79; c++) {
             bool junction = console_cell(c, 2).ch == 0xC2;

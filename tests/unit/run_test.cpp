@@ -1,22 +1,13 @@
-// The command line: switch letters and the completion of path arguments.
+// The path arguments: their completion, the drive, the patterns shown and
+// read, and the last one winning.
 #include "listing/run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "config/settings.h"
 #include "listing/state.h"
 #include "support/temp_dir.h"
-
-namespace {
-
-void reset_config() {
-    config = Config{};
-    apply_default_settings();
-}
-
-}  // namespace
 
 // In a folder of known contents: an existing directory lists what is in
 // it, whatever dots it holds; any other argument with a dot stays a
@@ -77,76 +68,35 @@ TEST(PathArgument, CompletionTable) {
         {"odd*", "odd*\\*.*", 2},  // a directory, not the wildcard of a name without extension
     };
     for (const Case& c : cases) {
-        drive = no_drive;
-        apply_path_argument(c.argument);
-        EXPECT_EQ(file_spec, c.pattern) << c.argument;
-        EXPECT_EQ(drive, c.drive) << c.argument;
+        ListedPath path;
+        apply_path_argument(c.argument, &path);
+        EXPECT_EQ(path.file_spec, c.pattern) << c.argument;
+        EXPECT_EQ(path.pattern_read, c.pattern) << c.argument;
+        EXPECT_EQ(path.drive, c.drive) << c.argument;
     }
 }
 
 TEST(PathArgument, LastOneWinsAndEmptyMeansCurrentDirectory) {
-    apply_path_argument("A:");
-    apply_path_argument("C:\\X");
-    EXPECT_EQ(drive, 2);
-    EXPECT_EQ(file_spec, "C:\\X\\*.*");
-    apply_path_argument("");
-    EXPECT_EQ(drive, 2);
-    ASSERT_GE(file_spec.size(), 6u);
-    EXPECT_EQ(file_spec.substr(0, 2), "C:");
-    EXPECT_EQ(file_spec.substr(file_spec.size() - 4), "\\*.*");
-    EXPECT_EQ(file_spec.find("\\\\"), std::string::npos);
+    ListedPath path;
+    apply_path_argument("A:", &path);
+    apply_path_argument("C:\\X", &path);
+    EXPECT_EQ(path.drive, 2);
+    EXPECT_EQ(path.file_spec, "C:\\X\\*.*");
+    apply_path_argument("", &path);
+    EXPECT_EQ(path.drive, 2);
+    ASSERT_GE(path.file_spec.size(), 6u);
+    EXPECT_EQ(path.file_spec.substr(0, 2), "C:");
+    EXPECT_EQ(path.file_spec.substr(path.file_spec.size() - 4), "\\*.*");
+    EXPECT_EQ(path.file_spec.find("\\\\"), std::string::npos);
     // Shown by its absolute path, read below "." until another path comes.
-    EXPECT_EQ(scan_pattern(), "*.*");
-    apply_path_argument("C:\\X");
-    EXPECT_EQ(scan_pattern(), "C:\\X\\*.*");
+    EXPECT_EQ(path.pattern_read, "*.*");
+    apply_path_argument("C:\\X", &path);
+    EXPECT_EQ(path.pattern_read, "C:\\X\\*.*");
 }
 
 TEST(PathArgument, VeryLongArgumentIsKeptWhole) {
     std::string long_name(100000, 'a');
-    apply_path_argument(long_name.c_str());
-    EXPECT_EQ(file_spec, long_name + "\\*.*");
-}
-
-TEST(Switches, LettersChangeTheRunInOrder) {
-    struct Case {
-        const char* switches;
-        int columns, auto_columns, sort_method, clear_screen, pause, commas;
-    };
-    // Defaults: columns 2, auto 1, sort 2, clear 0, pause 1, commas 1.
-    const Case cases[] = {
-        {"/3A", 3, 1, 2, 0, 1, 1}, {"/A3", 3, 0, 2, 0, 1, 1}, {"/nc3", 3, 0, 1, 1, 1, 1}, {"-n", 2, 1, 1, 0, 1, 1},
-        {"/", 2, 1, 2, 0, 1, 1},   {"-", 2, 1, 2, 0, 1, 1},   {"/pp", 2, 1, 2, 0, 1, 1},  {"/p", 2, 1, 2, 0, 0, 1},
-        {"/cC", 2, 1, 2, 1, 1, 1}, {"/,", 2, 1, 2, 0, 1, 0},  {"/zS", 2, 1, 0, 0, 1, 1},  {"/Zx", 2, 1, 2, 0, 1, 1},
-        {"/s", 2, 1, 0, 0, 1, 1},  {"/z", 2, 1, 3, 0, 1, 1},  {"/6a", 6, 1, 2, 0, 1, 1},  {"/42", 2, 0, 2, 0, 1, 1},
-        {"/a", 2, 0, 2, 0, 1, 1},  {"/N", 2, 1, 1, 0, 1, 1},
-    };
-    for (const Case& c : cases) {
-        reset_config();
-        apply_switches(c.switches);
-        EXPECT_EQ(config.columns, c.columns) << c.switches;
-        EXPECT_EQ(config.auto_columns, c.auto_columns) << c.switches;
-        EXPECT_EQ(config.sort_method, c.sort_method) << c.switches;
-        EXPECT_EQ(config.clear_screen, c.clear_screen) << c.switches;
-        EXPECT_EQ(config.pause, c.pause) << c.switches;
-        EXPECT_EQ(config.commas, c.commas) << c.switches;
-    }
-}
-
-TEST(Switches, ToggleTurnsAnyNonZeroValueOff) {
-    for (int v : {1, -98, 5}) {
-        int flag = v;
-        toggle_flag(&flag);
-        EXPECT_EQ(flag, 0);
-        toggle_flag(&flag);
-        EXPECT_EQ(flag, 1);
-    }
-}
-
-TEST(SwitchesDeathTest, InvalidLettersEndWithStatusOneHelpWithZero) {
-    for (const char* bad : {"/q", "/0", "/1", "/5", "/7", "/9", "//", "/-", "/n-"}) {
-        EXPECT_EXIT(apply_switches(bad), ::testing::ExitedWithCode(1), "") << bad;
-    }
-    for (const char* help : {"/?", "/h", "/H", "/n?"}) {
-        EXPECT_EXIT(apply_switches(help), ::testing::ExitedWithCode(0), "") << help;
-    }
+    ListedPath path;
+    apply_path_argument(long_name.c_str(), &path);
+    EXPECT_EQ(path.file_spec, long_name + "\\*.*");
 }

@@ -45,10 +45,18 @@ void test_colours() {
 
 bool same(ColourPair a, ColourPair b) { return a.foreground == b.foreground && a.background == b.background; }
 
-void reset_scan() {
-    begin_scan();
-    total_bytes = 0;
-    allocated_bytes = 0;
+// The entries of the matches, found in this order.
+ListedEntries scanned(const std::vector<FindRecord>& found, int32_t sector_size = 512) {
+    ListedEntries entries;
+    for (const FindRecord& r : found) add_match(r, sector_size, &entries);
+    end_scan(&entries);
+    return entries;
+}
+
+std::vector<std::string> names_of(const ListedEntries& entries) {
+    std::vector<std::string> names;
+    for (const Entry* entry : entries.listed) names.push_back(entry->name);
+    return names;
 }
 
 }  // namespace
@@ -113,24 +121,6 @@ TEST(Scan, EntryTexts) {
     }
 }
 
-TEST(Scan, ExtensionColourFillsAndFoldsCase) {
-    test_colours();
-    struct Case {
-        const char* ext;
-        const char* filled;
-        int table_index;
-    };
-    const Case cases[] = {{"exe", "exe", 0}, {"Cmd", "Cmd", 1}, {"", "   ", 4}, {"c", "c  ", -1}, {"ht", "ht ", -1}};
-    for (const Case& c : cases) {
-        char ext[4] = {};
-        std::snprintf(ext, sizeof ext, "%s", c.ext);
-        ColourPair colour = extension_colour(ext);
-        EXPECT_STREQ(ext, c.filled);
-        EXPECT_TRUE(same(colour, c.table_index < 0 ? config.default_file_colour : config.ext_colour[c.table_index]))
-            << c.ext;
-    }
-}
-
 TEST(Scan, AllocatedSizes) {
     struct Case {
         int64_t size;
@@ -146,40 +136,24 @@ TEST(Scan, AllocatedSizes) {
 
 TEST(Scan, MatchesCountedListedAndSorted) {
     test_colours();
-    reset_scan();
-    sector_size = 512;
     config.sort_method = 1;
-    const FindRecord found[] = {record("."),
-                                record(".."),
-                                record("zeta.txt", 513),
-                                record(".profile", 100),
-                                record("Alpha", 512),
-                                record("mid.c", 1, ATTR_DIRECTORY),
-                                record(".", 0, ATTR_DIRECTORY)};
-    begin_scan();
-    for (const FindRecord& r : found) add_match(r);
-    end_scan();
-    EXPECT_EQ(entry_count, 4);
-    std::vector<std::string> names;
-    for (const Entry* entry : listed_entries) names.push_back(entry->name);
-    EXPECT_EQ(names, (std::vector<std::string>{".profile", "Alpha", "mid", "zeta"}));
-    EXPECT_EQ(total_bytes, 1126.0f);
-    EXPECT_EQ(allocated_bytes, 1024.0f + 512 + 512 + 512);
-    reset_scan();
+    ListedEntries entries =
+        scanned({record("."), record(".."), record("zeta.txt", 513), record(".profile", 100), record("Alpha", 512),
+                 record("mid.c", 1, ATTR_DIRECTORY), record(".", 0, ATTR_DIRECTORY)});
+    EXPECT_EQ(entries.count, 4);
+    EXPECT_EQ(names_of(entries), (std::vector<std::string>{".profile", "Alpha", "mid", "zeta"}));
+    EXPECT_EQ(entries.total_bytes, 1126.0f);
+    EXPECT_EQ(entries.allocated_bytes, 1024.0f + 512 + 512 + 512);
 }
 
 TEST(Scan, TotalsAreSinglePrecision) {
-    reset_scan();
-    sector_size = 1;
-    begin_scan();
-    add_match(record("big", 16777216));
-    for (int k = 0; k < 10; k++) add_match(record("one", 1));  // each 1 is lost above 2^24
-    add_match(record("odd", 16777219));                        // rounds to 16777220 before the addition
-    end_scan();
-    EXPECT_EQ(total_bytes, 16777216.0f + 16777220.0f);
-    EXPECT_EQ(allocated_bytes, total_bytes);
-    EXPECT_EQ(entry_count, 12);
-    reset_scan();
+    std::vector<FindRecord> found = {record("big", 16777216)};
+    for (int k = 0; k < 10; k++) found.push_back(record("one", 1));  // each 1 is lost above 2^24
+    found.push_back(record("odd", 16777219));                        // rounds to 16777220 before the addition
+    ListedEntries entries = scanned(found, 1);
+    EXPECT_EQ(entries.total_bytes, 16777216.0f + 16777220.0f);
+    EXPECT_EQ(entries.allocated_bytes, entries.total_bytes);
+    EXPECT_EQ(entries.count, 12);
 }
 
 TEST(Scan, DirectoryOnDisk) {
@@ -189,26 +163,19 @@ TEST(Scan, DirectoryOnDisk) {
     mkdir((dir / "a_dir").c_str(), 0755);
     test_colours();
     config.sort_method = 1;
-    reset_scan();
-    sector_size = 512;
-    file_spec = c_pattern(dir.path) + "\\*.*";
-    scan_directory();
-    EXPECT_EQ(entry_count, 3);
-    std::vector<std::string> names;
-    for (const Entry* entry : listed_entries) names.push_back(entry->name);
-    EXPECT_EQ(names, (std::vector<std::string>{".profile", "a_dir", "b"}));
-    ASSERT_EQ(listed_entries.size(), 3u);
-    EXPECT_EQ(listed_entries[0]->attributes & ATTR_HIDDEN, ATTR_HIDDEN);
-    EXPECT_EQ(listed_entries[1]->attributes & ATTR_DIRECTORY, ATTR_DIRECTORY);
-    EXPECT_EQ(total_bytes, 105.0f);  // what is listed, "." and ".." aside
-    EXPECT_EQ(allocated_bytes, 1024.0f);
-    reset_scan();
+    ListedEntries entries = scan_directory(c_pattern(dir.path) + "\\*.*", 512);
+    EXPECT_EQ(entries.count, 3);
+    EXPECT_EQ(names_of(entries), (std::vector<std::string>{".profile", "a_dir", "b"}));
+    ASSERT_EQ(entries.listed.size(), 3u);
+    EXPECT_EQ(entries.listed[0]->attributes & ATTR_HIDDEN, ATTR_HIDDEN);
+    EXPECT_EQ(entries.listed[1]->attributes & ATTR_DIRECTORY, ATTR_DIRECTORY);
+    EXPECT_EQ(entries.total_bytes, 105.0f);  // what is listed, "." and ".." aside
+    EXPECT_EQ(entries.allocated_bytes, 1024.0f);
 
-    file_spec = c_pattern(dir.path) + "\\missing\\*.*";
-    scan_directory();
-    EXPECT_EQ(entry_count, 0);
-    EXPECT_TRUE(listed_entries.empty());
-    EXPECT_EQ(total_bytes, 0.0f);
+    entries = scan_directory(c_pattern(dir.path) + "\\missing\\*.*", 512);
+    EXPECT_EQ(entries.count, 0);
+    EXPECT_TRUE(entries.listed.empty());
+    EXPECT_EQ(entries.total_bytes, 0.0f);
 }
 
 TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {
@@ -232,21 +199,17 @@ TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {
             make_entry(r, &e, name);
             if (name[0] != '\0') insert_sorted(&expected, e);
         }
-        reset_scan();
-        begin_scan();
-        for (const FindRecord& r : found) add_match(r);
-        end_scan();
+        ListedEntries entries = scanned(found);
         size_t k = 0;
         for (ReferenceNode* b = expected; b; b = b->next, k++) {
-            ASSERT_LT(k, listed_entries.size()) << "method " << method;
-            const Entry* a = listed_entries[k];
+            ASSERT_LT(k, entries.listed.size()) << "method " << method;
+            const Entry* a = entries.listed[k];
             ASSERT_STREQ(a->name, b->entry.name);
             ASSERT_STREQ(a->ext, b->entry.ext);
             ASSERT_EQ(a->date, b->entry.date) << "method " << method;
         }
-        EXPECT_EQ(k, listed_entries.size()) << "method " << method;
+        EXPECT_EQ(k, entries.listed.size()) << "method " << method;
         free_chain(&expected);
-        reset_scan();
     }
 }
 
@@ -279,14 +242,10 @@ TEST(Scan, ExtensionsOutsideAsciiAreKeptBehindTheNameAndMeetTheTableThroughCodeP
         EXPECT_EQ(e.forms, c.forms);
         EXPECT_TRUE(same(entry_name_colour(e), c.colour));
         // The scan keeps the extension behind its copy of the name.
-        reset_scan();
-        begin_scan();
-        add_match(c.found);
-        end_scan();
-        ASSERT_EQ(listed_entries.size(), 1u);
-        EXPECT_STREQ(entry_ext(*listed_entries[0]), c.ext);
+        ListedEntries entries = scanned({c.found});
+        ASSERT_EQ(entries.listed.size(), 1u);
+        EXPECT_STREQ(entry_ext(*entries.listed[0]), c.ext);
     }
-    reset_scan();
 }
 
 TEST(Scan, NamesInEveryScriptInTheNameOrder) {
@@ -300,12 +259,7 @@ TEST(Scan, NamesInEveryScriptInTheNameOrder) {
     };
     test_colours();
     config.sort_method = sort_by_name;
-    reset_scan();
-    begin_scan();
-    for (size_t k = order.size(); k-- > 0;) add_match(record(order[k].c_str()));
-    end_scan();
-    std::vector<std::string> names;
-    for (const Entry* entry : listed_entries) names.push_back(entry->name);
-    EXPECT_EQ(names, order);
-    reset_scan();
+    std::vector<FindRecord> found;
+    for (size_t k = order.size(); k-- > 0;) found.push_back(record(order[k].c_str()));
+    EXPECT_EQ(names_of(scanned(found)), order);
 }

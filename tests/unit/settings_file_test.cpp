@@ -70,31 +70,31 @@ TEST(FilesSettingsRead, WhatCannotBeReadIsNoFile) {
         EXPECT_EQ(settings_open_read((dir / name).c_str()), nullptr) << name;
 }
 
-TEST(FilesSettingsSave, NewFileGetsTheUmaskMode) {
-    TempDir dir;
-    mode_t previous = umask(027);
-    EXPECT_TRUE(save(dir / "qlst.cfg", raw_bytes));
-    umask(previous);
-    EXPECT_EQ(contents(dir / "qlst.cfg"), raw_bytes);
-    EXPECT_EQ(mode_of(dir / "qlst.cfg"), 0640u);
-    EXPECT_EQ(sorted_names(dir), "qlst.cfg ");
-}
-
-TEST(FilesSettingsSave, RelativePathInTheCurrentDirectory) {
-    TempDir dir;
-    InDirectory here(dir.path);
-    EXPECT_TRUE(save("qlst.cfg", "new"));
-    EXPECT_EQ(contents(dir / "qlst.cfg"), "new");
-    EXPECT_EQ(sorted_names(dir), "qlst.cfg ");
-}
-
-TEST(FilesSettingsSave, ReplacingKeepsThePermissionBits) {
-    TempDir dir;
-    dir.write("qlst.cfg", "old", 0604);
-    EXPECT_TRUE(save(dir / "qlst.cfg", raw_bytes));
-    EXPECT_EQ(contents(dir / "qlst.cfg"), raw_bytes);
-    EXPECT_EQ(mode_of(dir / "qlst.cfg"), 0604u);
-    EXPECT_EQ(sorted_names(dir), "qlst.cfg ");
+// The bytes land in the file named, a new one with the umask's mode, a
+// replaced one with its own permission bits; nothing else is left.
+TEST(FilesSettingsSave, BytesAndMode) {
+    struct Case {
+        const char* what;
+        mode_t old_mode;  // 0: no file before
+        bool relative;    // a path in the current directory
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"a new file", 0, false, 0640},
+        {"a relative path", 0, true, 0640},
+        {"a replaced file", 0604, false, 0604},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        InDirectory here(dir.path);
+        if (c.old_mode != 0) dir.write("qlst.cfg", "old", c.old_mode);
+        mode_t previous = umask(027);
+        EXPECT_TRUE(save(c.relative ? "qlst.cfg" : dir / "qlst.cfg", raw_bytes)) << c.what;
+        umask(previous);
+        EXPECT_EQ(contents(dir / "qlst.cfg"), raw_bytes) << c.what;
+        EXPECT_EQ(mode_of(dir / "qlst.cfg"), c.mode) << c.what;
+        EXPECT_EQ(sorted_names(dir), "qlst.cfg ") << c.what;
+    }
 }
 
 TEST(FilesSettingsSave, SymbolicLinkStaysALink) {

@@ -17,21 +17,13 @@
 #include <vector>
 
 #include "platform/console/test_seam.h"
+#include "support/default_settings.h"
+#include "support/permission_override.h"
 #include "support/saved_variables.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The default file as its hexadecimal listing gives it.
-std::vector<unsigned char> default_file_bytes() {
-    std::vector<unsigned char> bytes = {0x63, 0x62, 0x61, 0x62, 0x63, 0x62, 0x14, 0x2D, 0x5A, 0x69, 0x61, 0x66, 0x61,
-                                        0x62, 0x61, 0x66, 0x61, 0x63, 0x61, 0x62, 0x61, 0x65, 0x61, 0x6F, 0x61, 0x6D,
-                                        0x61, 0x68, 0x61, 0x61, 0x61, 0x6C, 0x61, 0x6D, 0x61, 0x6B, 0x61, 0x70, 0x61,
-                                        0x6A, 0x61, 0x64, 0x61, 0x6F, 0x61, 0x65, 0x61, 0x68, 0x61, 0x67, 0x61, 0x98};
-    for (char c : std::string("EXECMDCOMTXTCPPSYSBATDOCBMPGIF")) bytes.push_back(static_cast<unsigned char>(c));
-    return bytes;
-}
 
 struct ProcessEnd {
     int status;
@@ -59,14 +51,6 @@ class SettingsFile : public ::testing::Test {
     void TearDown() override {
         fs::current_path(old_cwd);
         fs::remove_all(dir);
-    }
-    void write_file(const std::vector<unsigned char>& bytes) {
-        std::ofstream out(dir / "qlst.cfg", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    std::vector<unsigned char> read_file() {
-        std::ifstream in(dir / "qlst.cfg", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // Writes a settings file at path below the test's directory, its
     // folders made.
@@ -99,7 +83,7 @@ class SettingsFile : public ::testing::Test {
 
 // A settings file whose first byte gives columns.
 std::vector<unsigned char> file_of_columns(int columns) {
-    auto bytes = default_file_bytes();
+    auto bytes = default_settings_bytes();
     bytes[0] = static_cast<unsigned char>(encode_letter(columns));
     return bytes;
 }
@@ -126,24 +110,23 @@ TEST_F(SettingsFile, DefaultsSaveAsTheEightyTwoDefaultBytes) {
     apply_default_settings();
     EXPECT_EQ(config.config_path, (dir / "config/qlst/qlst.cfg").string());
     save_settings();
-    EXPECT_EQ(read_at("config/qlst/qlst.cfg"), default_file_bytes());
+    EXPECT_EQ(read_at("config/qlst/qlst.cfg"), default_settings_bytes());
     EXPECT_FALSE(fs::exists(dir / "qlst.cfg"));
 }
 
-TEST_F(SettingsFile, MissingFileLeavesTheRecordAndReportsOne) {
-    config.columns = 4;
-    EXPECT_EQ(load_settings(), 1);
-    EXPECT_EQ(config.columns, 4);
-    EXPECT_TRUE(config.config_path.empty());
-}
-
-TEST_F(SettingsFile, DirectoryNamedLikeTheFileIsPassedOver) {
-    fs::create_directory(dir / "qlst.cfg");
-    EXPECT_EQ(load_settings(), 1);
+TEST_F(SettingsFile, NoFileLeavesTheRecordAndReportsOne) {
+    // Nothing there, then a directory named like the file, passed over.
+    for (bool directory : {false, true}) {
+        if (directory) fs::create_directory(dir / "qlst.cfg");
+        config.columns = 4;
+        EXPECT_EQ(load_settings(), 1) << directory;
+        EXPECT_EQ(config.columns, 4) << directory;
+        EXPECT_TRUE(config.config_path.empty()) << directory;
+    }
 }
 
 TEST_F(SettingsFile, EmptyFileReadsEveryByteAsEndOfFile) {
-    write_file({});
+    write_at("qlst.cfg", {});
     ASSERT_EQ(load_settings(), 0);
     EXPECT_EQ(config.config_path, "qlst.cfg");  // the current directory, read below "."
 
@@ -158,9 +141,9 @@ TEST_F(SettingsFile, EmptyFileReadsEveryByteAsEndOfFile) {
 }
 
 TEST_F(SettingsFile, ShortFileKeepsTextsWithNoByteLeftAndCutsTheLastOne) {
-    auto bytes = default_file_bytes();
+    auto bytes = default_settings_bytes();
     bytes.resize(52 + 4);  // EXE and the C of CMD
-    write_file(bytes);
+    write_at("qlst.cfg", bytes);
     std::strcpy(config.ext_name[2], "OLD");
     ASSERT_EQ(load_settings(), 0);
     EXPECT_STREQ(config.ext_name[0], "EXE");
@@ -171,15 +154,15 @@ TEST_F(SettingsFile, ShortFileKeepsTextsWithNoByteLeftAndCutsTheLastOne) {
 
 TEST_F(SettingsFile, OddFilesLoadByTheCodingRules) {
     // 82 bytes of 0xFF, and a file of 1 MiB whose tail is ignored.
-    write_file(std::vector<unsigned char>(82, 0xFF));
+    write_at("qlst.cfg", std::vector<unsigned char>(82, 0xFF));
     ASSERT_EQ(load_settings(), 0);
     EXPECT_EQ(config.columns, 255 - 97);
     EXPECT_EQ(config.min_files_3, 255);
     EXPECT_STREQ(config.ext_name[9], "\xFF\xFF\xFF");
 
-    auto big = default_file_bytes();
+    auto big = default_settings_bytes();
     big.resize(1 << 20, 'z');
-    write_file(big);
+    write_at("qlst.cfg", big);
     ASSERT_EQ(load_settings(), 0);
     EXPECT_EQ(config.columns, 2);
     EXPECT_STREQ(config.ext_name[9], "GIF");
@@ -209,35 +192,44 @@ TEST_F(SettingsFile, ValuesRoundTripThroughSaveAndLoad) {
     EXPECT_STREQ(config.ext_name[0], "EXE");
 }
 
-// Found by fuzzing: a text ended early by a zero byte was saved short, and
-// every later text came back shifted.
+// A zero byte ends a text where it stands, and the save fills the text's
+// place with zero bytes, so every later text keeps its place. Found by
+// fuzzing: a text ended early was saved short, and every later text came
+// back shifted.
 TEST_F(SettingsFile, ShortTextsKeepTheirPlaceThroughSaveAndLoad) {
-    auto bytes = default_file_bytes();
-    bytes[52 + 1] = 0;             // "E", zero, "E"
-    bytes.resize(52 + 3 * 4 + 1);  // "C" of CPP, then nothing
-    write_file(bytes);
-    ASSERT_EQ(load_settings(), 0);
-    save_settings();
-    auto saved = read_file();
-    ASSERT_EQ(saved.size(), 82u);
-    const unsigned char texts[] = "E\0\0CMDCOMTXTC\0\0";
-    EXPECT_TRUE(std::equal(texts, texts + 15, saved.begin() + 52));
-    config = Config{};
-    ASSERT_EQ(load_settings(), 0);
-    const char* const expected[10] = {"E", "CMD", "COM", "TXT", "C", "", "", "", "", ""};
-    for (int i = 0; i < 10; i++) EXPECT_STREQ(config.ext_name[i], expected[i]) << i;
-}
-
-TEST_F(SettingsFile, ZeroByteInATextEndsItAndTheSaveFillsItsPlace) {
-    auto bytes = default_file_bytes();
-    bytes[53] = 0;  // EXE becomes E
-    write_file(bytes);
-    ASSERT_EQ(load_settings(), 0);
-    EXPECT_STREQ(config.ext_name[0], "E");
-    save_settings();
-    auto saved = read_file();
-    EXPECT_EQ(saved.size(), 82u);
-    EXPECT_EQ(std::string(saved.begin() + 52, saved.begin() + 58), std::string("E\0\0CMD", 6));
+    struct Case {
+        const char* what;
+        size_t size;      // of the file: EXE becomes E, zero, E
+        const char* texts[10];
+        std::string saved;  // the 30 bytes of the texts saved
+    };
+    const Case cases[] = {
+        {"the whole file",
+         82,
+         {"E", "CMD", "COM", "TXT", "CPP", "SYS", "BAT", "DOC", "BMP", "GIF"},
+         std::string("E\0\0CMDCOMTXTCPPSYSBATDOCBMPGIF", 30)},
+        {"the file cut after the C of CPP",
+         52 + 3 * 4 + 1,
+         {"E", "CMD", "COM", "TXT", "C", "", "", "", "", ""},
+         std::string("E\0\0CMDCOMTXTC\0\0", 15) + std::string(15, '\0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bytes = default_settings_bytes();
+        bytes[52 + 1] = 0;
+        bytes.resize(c.size);
+        write_at("qlst.cfg", bytes);
+        config = Config{};
+        ASSERT_EQ(load_settings(), 0);
+        for (int i = 0; i < 10; i++) EXPECT_STREQ(config.ext_name[i], c.texts[i]) << i;
+        save_settings();
+        auto saved = read_at("qlst.cfg");
+        ASSERT_EQ(saved.size(), 82u);
+        EXPECT_EQ(std::string(saved.begin() + 52, saved.end()), c.saved);
+        config = Config{};
+        ASSERT_EQ(load_settings(), 0);
+        for (int i = 0; i < 10; i++) EXPECT_STREQ(config.ext_name[i], c.texts[i]) << i;
+    }
 }
 
 TEST_F(SettingsFile, FirstCandidateThatCanBeReadIsLoaded) {
@@ -273,7 +265,8 @@ TEST_F(SettingsFile, FirstCandidateThatCanBeReadIsLoaded) {
 }
 
 TEST_F(SettingsFile, FileThatCannotBeReadIsPassedOverAndNeverReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may read any file";
+    WithoutPermissionOverride as_any_user;
+    if (!as_any_user.in_effect()) GTEST_SKIP() << "root's permission override could not be left out";
     write_at("config/qlst/qlst.cfg", file_of_columns(4));
     fs::permissions(dir / "config/qlst/qlst.cfg", fs::perms::owner_write);
     write_at("system/qlst/qlst.cfg", file_of_columns(3));

@@ -2,8 +2,8 @@
 // against the same search on one thread: the whole listing, byte for byte,
 // in every order, around the threshold and beyond it, with entries that
 // vanish between the read and the look, entries that cannot be followed
-// and dangling links; the thread count; workers that cannot start; no
-// thread left after a search.
+// and dangling links, also as root without its permission override; the
+// thread count; workers that cannot start; no thread left after a search.
 #include "platform/files/stat_pool.h"
 
 #include <dirent.h>
@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "config/settings.h"
@@ -27,6 +28,7 @@
 #include "platform/console/test_seam.h"
 #include "platform/files/files.h"
 #include "platform/files/test_seam.h"
+#include "support/permission_override.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -107,15 +109,10 @@ std::string listing(const TempDir& dir, int method, int threads, bool with_vanis
     apply_default_settings();
     config.pause = 0;
     config.sort_method = method;
-    listed_entries.clear();
-    entry_count = 0;
-    total_bytes = 0;
-    allocated_bytes = 0;
-    file_spec = c_pattern(dir.path) + "\\*.*";
-    sector_size = 4096;
-    drive_total_bytes = 1 << 30;
-    drive_free_bytes = 1 << 29;
-    screen_rows = 25;
+    Listing run;
+    run.path.pattern_read = c_pattern(dir.path) + "\\*.*";
+    run.drive_figures = {4096, 1 << 30, 1 << 29};
+    run.screen_rows = 25;
     ConsoleSetup setup;
     setup.kind = PresenterKind::terminal;
     console_setup(setup);
@@ -127,10 +124,10 @@ std::string listing(const TempDir& dir, int method, int threads, bool with_vanis
     listed = &dir;
     set_end_process_hook(throw_ended);
     try {
-        scan_directory();
-        layout_columns();
-        draw_columns();
-        draw_summary();
+        run.entries = scan_directory(run.path.pattern_read, run.drive_figures.sector_size);
+        run.columns = layout_columns(run.entries.count);
+        draw_columns(run);
+        draw_summary(run);
         console_finish();
     } catch (const Ended&) {
     }
@@ -168,6 +165,20 @@ int threads_after_join(int expected) {
     return count;
 }
 
+// The attributes that the search with threads gives the entry, 0 when it
+// finds none of that name.
+uint32_t attributes_found(const TempDir& dir, const char* name) {
+    FindThreads setting;
+    setting.threads = 8;
+    find_set_threads(setting);
+    uint32_t attributes = 0;
+    FindRecord record;
+    for (int rc = find_first((c_pattern(dir.path) + "\\*.*").c_str(), 0x37, &record); rc == 0; rc = find_next(&record))
+        if (std::strcmp(record.name, name) == 0) attributes = record.attributes;
+    find_set_threads({});
+    return attributes;
+}
+
 }  // namespace
 
 // The sizes are the names that the search reads, "." and ".." included: an
@@ -196,6 +207,30 @@ TEST(StatPool, PoolListsAsOneThreadDoes) {
         }
         chmod((dir / "locked_dir").c_str(), 0755);
     }
+}
+
+// Entries that cannot be stat'd: the link into the locked folder, which is
+// listed as itself, at the threshold and beyond the ring; and every entry
+// of a folder whose names can be read but which cannot be searched.
+TEST(StatPool, EntriesThatCannotBeStatListAsOneThreadDoes) {
+    WithoutPermissionOverride as_any_user;
+    if (!as_any_user.in_effect()) GTEST_SKIP() << "root's permission override could not be left out";
+    for (size_t total : {threshold, stat_pool_capacity * 2}) {
+        SCOPED_TRACE("entries " + std::to_string(total));
+        TempDir dir;
+        fill(dir, total);
+        EXPECT_EQ(first_difference(listing(dir, sort_by_name, 1, true), listing(dir, sort_by_name, 8, true)), "");
+        EXPECT_EQ(attributes_found(dir, "into_locked") & ATTR_SYSTEM, ATTR_SYSTEM);
+        chmod((dir / "locked_dir").c_str(), 0755);
+    }
+    TempDir unsearchable;
+    fill(unsearchable, stat_pool_capacity);
+    chmod(unsearchable.path.c_str(), 0444);
+    std::string one = listing(unsearchable, sort_by_name, 1, false);
+    EXPECT_EQ(first_difference(one, listing(unsearchable, sort_by_name, 8, false)), "");
+    EXPECT_NE(one.find("No files found."), std::string::npos);
+    chmod(unsearchable.path.c_str(), 0755);
+    chmod((unsearchable / "locked_dir").c_str(), 0755);
 }
 
 TEST(StatPool, ThreadsStartBeyondTheThresholdAndEndWithTheSearch) {

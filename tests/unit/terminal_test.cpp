@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -16,6 +17,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/test_seam.h"
+#include "platform/keyboard/test_seam.h"
 
 namespace {
 
@@ -33,6 +35,11 @@ struct Pty {
     }
     void send(const std::string& bytes) const {
         ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // Returns once the reader has taken every byte sent.
+    void wait_taken() const {
+        struct pollfd p = {slave, POLLIN, 0};
+        while (poll(&p, 1, 0) > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 };
 
@@ -87,14 +94,19 @@ TEST(ConsoleTty, LoneEscapeAfterAWaitAndSplitSequencesWhole) {
     EXPECT_GE(waited, std::chrono::milliseconds(45));
     EXPECT_LT(waited, std::chrono::milliseconds(1000));
 
+    // The rest of a sequence in a later read: it is waited for without a
+    // limit here, so it is sent once the first part has been read, however
+    // long that takes.
+    keyboard_wait_for_rest_for_test(true);
     std::thread later([&] {
         pty.send("\x1b[");
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        pty.wait_taken();
         pty.send("6~");
     });
     EXPECT_EQ(get_char(), 0);
     EXPECT_EQ(get_char(), 81);
     later.join();
+    keyboard_wait_for_rest_for_test(false);
     console_finish();
 }
 

@@ -1,5 +1,5 @@
 // Drive figures: statvfs of the directory the pattern names when it exists
-// and reports a size, else of "/". Only drive C (or 0, the current) exists.
+// and reports a size, else of "/". Only drive C exists.
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -11,9 +11,6 @@
 #include "platform/files/test_seam.h"
 
 namespace {
-
-constexpr int drive_current = 0;
-constexpr int drive_c = 3;
 
 bool query(const char* path, struct statvfs* out) {
     if (statvfs(path, out) != 0) {
@@ -40,7 +37,7 @@ void disk_free_fake_for_test(const DiskInfo* figures) {
 }
 
 void disk_free(int drive, DiskInfo* info, const char* pattern) {
-    if (drive != drive_current && drive != drive_c) {
+    if (drive != drive_c) {
         info->sectors_per_unit = -1;
         return;
     }

@@ -75,11 +75,14 @@ struct DiskInfo {
     int64_t sectors_per_unit = -1;  // -1 after a failed query
 };
 
-// drive: 0 current, 1 A, 2 B, ... The pattern, when given, chooses the file
-// system that the figures describe.
+// Drives are numbered from 0 for A; the POSIX tree is the one drive C.
+inline constexpr int drive_c = 2;
+
+// The figures of a drive; every drive but C fails. The pattern, when
+// given, chooses the file system that the figures describe.
 void disk_free(int drive, DiskInfo* info, const char* pattern = nullptr);
 
-int current_disk();  // 2 (C)
+int current_disk();  // drive_c
 
 // Whether the path (an optional drive, '\\' or '/' separators) names an
 // entry that exists; a symbolic link counts as itself.

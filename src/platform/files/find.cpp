@@ -70,7 +70,7 @@ const char* next_match(void* context, size_t* length) {
 int advance(FindRecord* record) {
     FindState* state = record->state;
     if (state == nullptr) return 1;
-    while (const LookedAt* entry = stat_pool_next(state->pool)) {
+    while (const EntryStat* entry = stat_pool_next(state->pool)) {
         if (!entry->found) continue;  // vanished since the read
         const char* name = entry->name;
         uint32_t attributes = attributes_of(name, static_cast<mode_t>(entry->mode));

@@ -79,7 +79,7 @@ bool posix_current_directory(std::string* out) {
     }
 }
 
-int current_disk() { return 2; }
+int current_disk() { return drive_c; }
 
 std::string current_directory() {
     std::string cwd;

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int escape_wait_ms = 50;
+bool escape_wait_unlimited = false;  // a test's choice
 
 int tty = -1;
 unsigned char input[256];
@@ -71,6 +72,8 @@ void keyboard_feed_for_test(const char* bytes, size_t length) {
     feed.append(bytes, length);
 }
 
+void keyboard_wait_for_rest_for_test(bool unlimited) { escape_wait_unlimited = unlimited; }
+
 KeyRead keyboard_read(int* code) {
     if (pending_scan >= 0) {
         *code = pending_scan;
@@ -94,7 +97,7 @@ KeyRead keyboard_read(int* code) {
         size_t used = decode_key(input, input_length, false, &key);
         if (used == 0) {
             // The key may go on: wait a moment for the rest of it.
-            Read r = read_more(escape_wait_ms);
+            Read r = read_more(escape_wait_unlimited ? -1 : escape_wait_ms);
             if (r == Read::bytes) continue;
             if (r == Read::interrupted) return KeyRead::interrupted;
             if (r == Read::hang_up) return KeyRead::hang_up;

@@ -1,21 +1,14 @@
 // A crew of threads that run one job after another together: the caller's
-// thread and up to seven workers, which the caller's thread starts itself,
-// on small stacks of the crew's own. A worker allocates nothing and blocks
-// every signal, so the process's handlers run on the caller's thread; a
-// worker that cannot start leaves fewer members. The workers are joined
-// when the crew is closed.
+// thread and up to most_workers workers, started by the caller's thread as
+// a set of worker threads (small stacks, every signal blocked). A worker
+// allocates nothing; one that cannot start leaves fewer members. The
+// workers are joined when the crew is closed.
 #pragma once
-
-// The threads a crew may have at most, the caller's included.
-inline constexpr int crew_most_members = 8;
-
-// The CPUs the process may use.
-int usable_cpus();
 
 struct Crew;
 
 // A crew of up to members threads (the caller's included; at most
-// crew_most_members). startable, when not -1, is the number of workers
+// most_workers + 1). startable, when not -1, is the number of workers
 // whose start succeeds, the starts after them failing (tests).
 Crew* crew_open(int members, int startable = -1);
 

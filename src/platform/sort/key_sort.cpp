@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/process/crew.h"
+#include "platform/process/worker_threads.h"
 #include "platform/sort/test_seam.h"
 #include "platform/text/ascii.h"
 
@@ -612,7 +613,7 @@ void sort_records(const SortRecords& records, bool texts, bool last_first, uint3
               texts,
               main.get(),
               scratch.get()};
-    int wanted = std::min(thread_settings.threads > 0 ? thread_settings.threads : usable_cpus(), crew_most_members);
+    int wanted = std::min(thread_settings.threads > 0 ? thread_settings.threads : default_threads(), most_workers + 1);
     last_threads = 1;
     if (wanted > 1 && records.count >= thread_settings.threshold) {
         uint32_t large = std::max<uint32_t>(count / (2 * static_cast<uint32_t>(wanted)), 4096);
@@ -637,9 +638,13 @@ void sort_records(const SortRecords& records, bool texts, bool last_first, uint3
 
 }  // namespace
 
-void order_by_texts(const SortRecords& records, uint32_t* order) { sort_records(records, true, true, order); }
+void order_by_texts(const SortRecords& records, bool equal_last_first, uint32_t* order) {
+    sort_records(records, true, equal_last_first, order);
+}
 
-void order_by_numbers(const SortRecords& records, uint32_t* order) { sort_records(records, false, false, order); }
+void order_by_numbers(const SortRecords& records, bool equal_last_first, uint32_t* order) {
+    sort_records(records, false, equal_last_first, order);
+}
 
 void sort_set_threads(const SortThreads& threads) { thread_settings = threads; }
 

@@ -21,10 +21,10 @@ struct SortRecords {
 // equal, by their second ones: texts compared byte by byte, the letters a
 // to z taken as A to Z and each byte as a signed 8-bit value, a shorter
 // text first where it is the beginning of the longer. Records of equal
-// texts come out the last of them first. Writes the indexes of the
-// records into order[0, count).
-void order_by_texts(const SortRecords& records, uint32_t* order);
+// keys come out in the order of the records, or the last of them first.
+// Writes the indexes of the records into order[0, count).
+void order_by_texts(const SortRecords& records, bool equal_last_first, uint32_t* order);
 
 // The order of the records by their numbers, the smallest first, equal
-// numbers in the order of their records.
-void order_by_numbers(const SortRecords& records, uint32_t* order);
+// numbers as by the texts.
+void order_by_numbers(const SortRecords& records, bool equal_last_first, uint32_t* order);

@@ -37,21 +37,14 @@ void make_entry(const FindRecord& record, Entry* entry, char* name) {
     entry->name = name;
 }
 
-void insert_after(ReferenceNode* node, const Entry& entry) {
-    if (node) node->next = new_node(entry, node->next);
-}
-
 void insert_sorted(ReferenceList* list, const Entry& entry) {
     int method = config.sort_method;
     ReferenceNode* in_front = nullptr;
     for (ReferenceNode* node = *list; node && !goes_before(entry, node->entry, method); node = node->next) {
         in_front = node;
     }
-    if (!in_front) {
-        *list = new_node(entry, *list);
-    } else {
-        insert_after(in_front, entry);
-    }
+    ReferenceList* place = in_front ? &in_front->next : list;
+    *place = new_node(entry, *place);
 }
 
 void free_chain(ReferenceList* list) {

@@ -35,7 +35,5 @@ using ReferenceList = ReferenceNode*;
 // node that is not less (so before its equals), by size before the first
 // larger one, and at the end for any other method.
 void insert_sorted(ReferenceList* list, const Entry& entry);
-// A node holding a copy of the entry behind node (nothing when node is null).
-void insert_after(ReferenceNode* node, const Entry& entry);
 // Frees every node of the chain.
 void free_chain(ReferenceList* list);
