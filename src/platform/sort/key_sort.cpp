@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -114,6 +115,7 @@ uint32_t digit_of(uint64_t word, int shift) { return (word >> shift) & 0xFF; }
 // records in their two buffers.
 struct Keys {
     const unsigned char* base;
+    size_t count;
     size_t stride;
     size_t first_at;
     size_t second_at;
@@ -153,12 +155,17 @@ struct Keys {
 
 // The ranges that wait, last in first out. Of the ranges that one range
 // leaves, the largest goes in first and so comes out last: every other is
-// at most half of the range it came from, so ranges wait at no more than
-// a number of levels that is the logarithm of the records, each with at
-// most 256 ranges.
+// at most half of the range it came from. So the ranges that wait form
+// levels, each of at most 256 ranges of two records or more out of a
+// range at most half of the one of the level below: at most
+// min(256, records / 2^(level + 1)) ranges wait at each level.
 class RangeStack {
   public:
-    static size_t room_for(size_t records) { return 256 * (static_cast<size_t>(std::bit_width(records)) + 1); }
+    static size_t room_for(size_t records) {
+        size_t room = 1;
+        for (size_t level = records / 2; level > 0; level /= 2) room += std::min<size_t>(level, 256);
+        return room;
+    }
 
     explicit RangeStack(Range* room) : ranges_(room) {}
     bool empty() const { return size_ == 0; }
@@ -371,14 +378,13 @@ struct TeamSort {
     bool last_first;
     uint32_t* order;
     Crew* crew;
-    Range* rooms;  // each member's room for its waiting ranges
-    size_t room;
     uint32_t large;      // ranges larger than this are split together
     uint32_t unit_size;  // records of a unit
+    Tally* tallies;      // one a unit of a step
+    Range* rooms;        // each member's room for its waiting ranges
+    size_t room;
     std::vector<Step> steps{};
     std::vector<Unit> units{};
-    std::unique_ptr<Tally[]> tallies{};
-    size_t tally_room = 0;
     std::atomic<uint32_t> next_unit{0};
     std::vector<Range> tasks{};
     std::atomic<size_t> next_task{0};
@@ -470,12 +476,6 @@ void add_units(TeamSort* team, uint32_t step, uint32_t begin, uint32_t end) {
     }
 }
 
-void make_room_for_units(TeamSort* team) {
-    if (team->tally_room >= team->units.size()) return;
-    team->tally_room = team->units.size();
-    team->tallies.reset(new Tally[team->tally_room]);
-}
-
 Range bounds_of_units(const TeamSort& team, uint32_t first, uint32_t units, Range range) {
     range.least = ~uint64_t{0};
     range.greatest = 0;
@@ -527,7 +527,6 @@ void plan_step(TeamSort* team, const std::vector<Range>& large) {
         step.units = static_cast<uint32_t>(team->units.size()) - step.first_unit;
         team->steps.push_back(step);
     }
-    make_room_for_units(team);
 }
 
 // Each digit's place for each unit of a split, the units in order.
@@ -566,7 +565,6 @@ void take_buckets(TeamSort* team, const Step& step, std::vector<Range>* large) {
 void sort_together(TeamSort* team) {
     team->units.clear();
     add_units(team, 0, 0, team->count);
-    make_room_for_units(team);
     run_units<unit_first_words>(team);
     Range whole = bounds_of_units(*team, 0, static_cast<uint32_t>(team->units.size()), {0, team->count, {0, 0}, true, false, 0, 0});
     std::vector<Range> large{whole};
@@ -597,6 +595,41 @@ void sort_together(TeamSort* team) {
     crew_run(team->crew, job_tasks, team);
 }
 
+struct FreeBlock {
+    void operator()(void* block) const { std::free(block); }
+};
+
+// The sort on a crew of wanted threads, or false when the system has no
+// room for what the threads need beyond what one thread does (their
+// tallies, their ranges, their stacks): one thread then sorts, so that a
+// listing with threads lists wherever one with a single CPU does. The
+// tallies suffice for the units of any step: each of its ranges is
+// larger than large, so there are at most count / large of them, and each
+// has one unit more at most than its share of count / unit_size.
+bool sort_on_crew(const Keys& keys, bool last_first, uint32_t* order, int wanted) {
+    uint32_t count = static_cast<uint32_t>(keys.count);
+    uint32_t large = std::max<uint32_t>(count / (2 * static_cast<uint32_t>(wanted)), 4096);
+    uint32_t unit_size = std::max<uint32_t>(count / (8 * static_cast<uint32_t>(wanted)), 4096);
+    size_t most_units = count / unit_size + count / large + 1;
+    size_t room = RangeStack::room_for(std::max(large, unit_size));
+    size_t tally_bytes = most_units * sizeof(Tally);
+    size_t bytes = tally_bytes + room * static_cast<size_t>(wanted) * sizeof(Range);
+    bytes = (bytes + alignof(Tally) - 1) / alignof(Tally) * alignof(Tally);
+    std::unique_ptr<void, FreeBlock> block(std::aligned_alloc(alignof(Tally), bytes));  // no end of the process when it fails
+    if (!block) return false;
+    Crew* crew = crew_open(wanted, thread_settings.startable);
+    bool together = crew_members(crew) > 1;
+    if (together) {
+        auto* tallies = static_cast<Tally*>(block.get());
+        auto* rooms = reinterpret_cast<Range*>(static_cast<char*>(block.get()) + tally_bytes);
+        TeamSort team{keys, count, last_first, order, crew, large, unit_size, tallies, rooms, room};
+        sort_together(&team);
+        last_threads = crew_members(crew);
+    }
+    crew_close(crew);
+    return together;
+}
+
 void sort_records(const SortRecords& records, bool texts, bool last_first, uint32_t* order) {
     uint32_t count = static_cast<uint32_t>(records.count);
     if (count < 2) {
@@ -606,6 +639,7 @@ void sort_records(const SortRecords& records, bool texts, bool last_first, uint3
     std::unique_ptr<KeyRecord[]> main(new KeyRecord[count]);  // left uninitialised: every record is written
     std::unique_ptr<KeyRecord[]> scratch(new KeyRecord[count]);
     Keys keys{static_cast<const unsigned char*>(records.base),
+              records.count,
               records.stride,
               records.first_text,
               records.second_text,
@@ -615,21 +649,7 @@ void sort_records(const SortRecords& records, bool texts, bool last_first, uint3
               scratch.get()};
     int wanted = std::min(thread_settings.threads > 0 ? thread_settings.threads : default_threads(), most_workers + 1);
     last_threads = 1;
-    if (wanted > 1 && records.count >= thread_settings.threshold) {
-        uint32_t large = std::max<uint32_t>(count / (2 * static_cast<uint32_t>(wanted)), 4096);
-        uint32_t unit_size = std::max<uint32_t>(count / (8 * static_cast<uint32_t>(wanted)), 4096);
-        size_t room = RangeStack::room_for(std::max(large, unit_size));
-        std::unique_ptr<Range[]> rooms(new Range[room * static_cast<size_t>(wanted)]);
-        Crew* crew = crew_open(wanted, thread_settings.startable);
-        if (crew_members(crew) > 1) {
-            last_threads = crew_members(crew);
-            TeamSort team{keys, count, last_first, order, crew, rooms.get(), room, large, unit_size};
-            sort_together(&team);
-            crew_close(crew);
-            return;
-        }
-        crew_close(crew);
-    }
+    if (wanted > 1 && records.count >= thread_settings.threshold && sort_on_crew(keys, last_first, order, wanted)) return;
     Tally tally;
     first_words(keys, count, last_first, 0, count, &tally);
     std::unique_ptr<Range[]> room(new Range[RangeStack::room_for(count)]);
