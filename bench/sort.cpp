@@ -18,7 +18,10 @@
 #include <vector>
 
 #include "listing/entry.h"
+#if __has_include("platform/sort/test_seam.h")  // a baseline's sort may have no threads
+#define QLST_SORT_THREADS 1
 #include "platform/sort/test_seam.h"
+#endif
 
 namespace {
 
@@ -73,6 +76,11 @@ double median(std::vector<double> values) {
 // The default order of random names, on one thread against the default
 // threads, around where threads start to pay.
 int threshold_table(int reps) {
+#if !defined(QLST_SORT_THREADS)
+    (void)reps;
+    std::fprintf(stderr, "this build's sort has no threads\n");
+    return 1;
+#else
     std::mt19937 random(1);
     std::printf("items\tone thread (us)\tthreads (us)\tratio\n");
     for (size_t count : {1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000}) {
@@ -98,6 +106,7 @@ int threshold_table(int reps) {
         std::printf("%zu\t%.1f\t%.1f\t%.2f\n", count, one, many, many / one);
     }
     return 0;
+#endif
 }
 
 }  // namespace
