@@ -14,25 +14,25 @@ enum : int {
 
 // What a method compares: nothing (the order found), the name and then the
 // extension, the extension and then the name, or the size.
-enum class OrderKey { found, name_extension, extension_name, size };
+enum class OrderKey : char { found, name_extension, extension_name, size };
 
 // Where entries of equal keys go among themselves.
-enum class EqualKeys { last_found_first, first_found_first };
+enum class EqualKeys : char { last_found_first, first_found_first };
 
 struct SortMethod {
     int number;
     OrderKey key;
     EqualKeys ties;
-    const char* menu_name;  // nine characters
     char switch_letter;     // upper case; the lower case chooses it too
+    const char* menu_name;  // nine characters
 };
 
 // In the order the menu steps through them; the numbers run from 0 up.
 inline constexpr SortMethod sort_methods[] = {
-    {sort_none, OrderKey::found, EqualKeys::first_found_first, "No sort  ", 'S'},
-    {sort_by_name, OrderKey::name_extension, EqualKeys::last_found_first, "Name     ", 'N'},
-    {sort_by_extension, OrderKey::extension_name, EqualKeys::last_found_first, "Extension", 'X'},
-    {sort_by_size, OrderKey::size, EqualKeys::first_found_first, "Size     ", 'Z'},
+    {sort_none, OrderKey::found, EqualKeys::first_found_first, 'S', "No sort  "},
+    {sort_by_name, OrderKey::name_extension, EqualKeys::last_found_first, 'N', "Name     "},
+    {sort_by_extension, OrderKey::extension_name, EqualKeys::last_found_first, 'X', "Extension"},
+    {sort_by_size, OrderKey::size, EqualKeys::first_found_first, 'Z', "Size     "},
 };
 
 static_assert(

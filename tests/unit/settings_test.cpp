@@ -199,7 +199,7 @@ TEST_F(SettingsFile, ValuesRoundTripThroughSaveAndLoad) {
 TEST_F(SettingsFile, ShortTextsKeepTheirPlaceThroughSaveAndLoad) {
     struct Case {
         const char* what;
-        size_t size;      // of the file: EXE becomes E, zero, E
+        size_t size;  // of the file: EXE becomes E, zero, E
         const char* texts[10];
         std::string saved;  // the 30 bytes of the texts saved
     };

@@ -19,6 +19,7 @@
 //
 // Shared fields. "lock" means read and written only with `lock` held.
 //
+// clang-format off
 // | Field                  | Written by                     | Read by                    | Protection                               |
 // |------------------------|--------------------------------|----------------------------|------------------------------------------|
 // | settings (dir_fd ...)  | stat_pool_open                 | every thread               | written before any worker starts         |
@@ -43,6 +44,7 @@
 // | *_wakeups              | whoever wakes the sleeper      | the sleeper                | moved on under lock, waited on without   |
 // | workers (threads)      | the caller's thread            | the caller's thread        | not shared                               |
 // | next_entry, ready      | the consumer                   | the consumer               | not shared                               |
+// clang-format on
 //
 // The lock is taken a few times per block, never per entry. A thread that
 // finds nothing to do sleeps on its event count (an atomic wait) and is

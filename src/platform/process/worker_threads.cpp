@@ -40,7 +40,8 @@ bool map_stacks(WorkerThreads* workers, int count) {
     if (stacks == MAP_FAILED) return false;
     workers->stacks = static_cast<char*>(stacks);
     workers->stacks_size = size;
-    for (int k = 0; k < count; k++) mprotect(workers->stacks + stride() * static_cast<size_t>(k), page_bytes(), PROT_NONE);
+    for (int k = 0; k < count; k++)
+        mprotect(workers->stacks + stride() * static_cast<size_t>(k), page_bytes(), PROT_NONE);
     return true;
 }
 

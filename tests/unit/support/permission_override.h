@@ -10,7 +10,7 @@
 // inherit them), so that root meets the permission checks that every other
 // user meets. For another user nothing changes.
 class WithoutPermissionOverride {
-public:
+  public:
     WithoutPermissionOverride() {
         if (syscall(SYS_capget, &header_, saved_) != 0) return;
         __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
@@ -24,7 +24,7 @@ public:
     WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
     bool in_effect() const { return changed_ || geteuid() != 0; }
 
-private:
+  private:
     __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct saved_[2] = {};
     bool changed_ = false;
