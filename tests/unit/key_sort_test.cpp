@@ -38,9 +38,10 @@ struct Records {
         records.push_back({nullptr, nullptr, size});
     }
     SortRecords view() {
-        for (size_t k = 0; k < records.size(); k++) records[k] = {firsts[k].c_str(), seconds[k].c_str(), records[k].size};
-        return {records.data(), records.size(), sizeof(Record), offsetof(Record, first), offsetof(Record, second),
-                offsetof(Record, size)};
+        for (size_t k = 0; k < records.size(); k++)
+            records[k] = {firsts[k].c_str(), seconds[k].c_str(), records[k].size};
+        return {records.data(),          records.size(),           sizeof(Record),
+                offsetof(Record, first), offsetof(Record, second), offsetof(Record, size)};
     }
 };
 
@@ -95,12 +96,18 @@ std::string with_case(std::string text, std::mt19937& random) {
 const Shape shapes[] = {
     {"mixed, with duplicates",
      [](Records* set, int k, std::mt19937& random) {
-         static const char* const seconds[] = {"", "c", "TXT", "txt", "   ", "\x82" "A", "exe"};
+         static const char* const seconds[] = {"",
+                                               "c",
+                                               "TXT",
+                                               "txt",
+                                               "   ",
+                                               "\x82"
+                                               "A",
+                                               "exe"};
          std::string first = std::to_string(random() % (k + 1) * 7919 % 5000);
          set->add(with_case("n" + first, random), seconds[random() % 7], static_cast<int64_t>(random() % 40) - 4);
      }},
-    {"all equal",
-     [](Records* set, int, std::mt19937& random) { set->add(with_case("samename", random), "txt", 7); }},
+    {"all equal", [](Records* set, int, std::mt19937& random) { set->add(with_case("samename", random), "txt", 7); }},
     {"one bucket holds nearly all",
      [](Records* set, int k, std::mt19937& random) {
          if (random() % 20 == 0) {
@@ -117,7 +124,8 @@ const Shape shapes[] = {
      }},
     {"255 bytes differing only in the last",
      [](Records* set, int, std::mt19937& random) {
-         set->add(std::string(254, 'x') + static_cast<char>(1 + random() % 255), "", static_cast<int64_t>(random() % 2));
+         set->add(std::string(254, 'x') + static_cast<char>(1 + random() % 255), "",
+                  static_cast<int64_t>(random() % 2));
      }},
     {"sequence numbers in ten extensions",
      [](Records* set, int k, std::mt19937&) {

@@ -37,9 +37,9 @@ struct Crew {
     CrewJob job = nullptr;
     void* context = nullptr;
     bool stopping = false;
-    std::atomic<int> seated{0};       // member numbers taken by the workers
-    std::atomic<uint32_t> jobs{0};    // moved on for each job handed out
-    std::atomic<int> in_job{0};       // workers still in the current job
+    std::atomic<int> seated{0};     // member numbers taken by the workers
+    std::atomic<uint32_t> jobs{0};  // moved on for each job handed out
+    std::atomic<int> in_job{0};     // workers still in the current job
     WorkerThreads workers;
 };
 
@@ -78,7 +78,8 @@ void crew_run(Crew* crew, CrewJob job, void* context) {
         crew->jobs.notify_all();
     }
     job(context, 0);
-    for (int left = crew->in_job.load(std::memory_order_acquire); left != 0;) left = wait_for_change(crew->in_job, left);
+    for (int left = crew->in_job.load(std::memory_order_acquire); left != 0;)
+        left = wait_for_change(crew->in_job, left);
 }
 
 void crew_close(Crew* crew) {

@@ -176,8 +176,8 @@ class RangeStack {
     // The largest range pushed since mark goes to the place of the first.
     void largest_first(size_t mark) {
         if (size_ - mark < 2) return;
-        Range* largest =
-            std::max_element(ranges_ + mark, ranges_ + size_, [](const Range& a, const Range& b) { return a.size() < b.size(); });
+        Range* largest = std::max_element(ranges_ + mark, ranges_ + size_,
+                                          [](const Range& a, const Range& b) { return a.size() < b.size(); });
         std::swap(*largest, ranges_[mark]);
     }
 
@@ -234,7 +234,9 @@ class RangeSort {
         if (next.part < 2) waiting_.push({begin, end, next, false, false, 0, 0});
     }
 
-    void to_main(uint32_t begin, uint32_t end) { std::copy(keys_.scratch + begin, keys_.scratch + end, keys_.main + begin); }
+    void to_main(uint32_t begin, uint32_t end) {
+        std::copy(keys_.scratch + begin, keys_.scratch + end, keys_.main + begin);
+    }
 
     void split(const Range& range) {
         KeyRecord* main = keys_.main;
@@ -566,7 +568,8 @@ void sort_together(TeamSort* team) {
     team->units.clear();
     add_units(team, 0, 0, team->count);
     run_units<unit_first_words>(team);
-    Range whole = bounds_of_units(*team, 0, static_cast<uint32_t>(team->units.size()), {0, team->count, {0, 0}, true, false, 0, 0});
+    Range whole = bounds_of_units(*team, 0, static_cast<uint32_t>(team->units.size()),
+                                  {0, team->count, {0, 0}, true, false, 0, 0});
     std::vector<Range> large{whole};
     while (!large.empty()) {
         plan_step(team, large);
@@ -590,7 +593,8 @@ void sort_together(TeamSort* team) {
         }
     }
     // The largest first, so that no thread is left with one at the end.
-    std::sort(team->tasks.begin(), team->tasks.end(), [](const Range& a, const Range& b) { return a.size() > b.size(); });
+    std::sort(team->tasks.begin(), team->tasks.end(),
+              [](const Range& a, const Range& b) { return a.size() > b.size(); });
     team->next_task.store(0, std::memory_order_relaxed);
     crew_run(team->crew, job_tasks, team);
 }
@@ -615,7 +619,8 @@ bool sort_on_crew(const Keys& keys, bool last_first, uint32_t* order, int wanted
     size_t tally_bytes = most_units * sizeof(Tally);
     size_t bytes = tally_bytes + room * static_cast<size_t>(wanted) * sizeof(Range);
     bytes = (bytes + alignof(Tally) - 1) / alignof(Tally) * alignof(Tally);
-    std::unique_ptr<void, FreeBlock> block(std::aligned_alloc(alignof(Tally), bytes));  // no end of the process when it fails
+    std::unique_ptr<void, FreeBlock> block(
+        std::aligned_alloc(alignof(Tally), bytes));  // no end of the process when it fails
     if (!block) return false;
     Crew* crew = crew_open(wanted, thread_settings.startable);
     bool together = crew_members(crew) > 1;
@@ -649,7 +654,8 @@ void sort_records(const SortRecords& records, bool texts, bool last_first, uint3
               scratch.get()};
     int wanted = std::min(thread_settings.threads > 0 ? thread_settings.threads : default_threads(), most_workers + 1);
     last_threads = 1;
-    if (wanted > 1 && records.count >= thread_settings.threshold && sort_on_crew(keys, last_first, order, wanted)) return;
+    if (wanted > 1 && records.count >= thread_settings.threshold && sort_on_crew(keys, last_first, order, wanted))
+        return;
     Tally tally;
     first_words(keys, count, last_first, 0, count, &tally);
     std::unique_ptr<Range[]> room(new Range[RangeStack::room_for(count)]);
