@@ -52,7 +52,6 @@
 #include "platform/files/stat_pool.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
