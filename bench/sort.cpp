@@ -3,8 +3,12 @@
 // shuffled order as a directory gives them, timed in the process by each
 // text order and by size. Prints one line per shape and method: the shape,
 // the items, the method and the median of the repetitions in milliseconds.
+// With --threshold it times instead the default order of random names of
+// 1,000 to 128,000 items, on one thread and on the default threads from
+// the first item, by turns, and prints the medians in microseconds.
 //
 //   sort REPS [COUNT]
+//   sort --threshold REPS
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +18,10 @@
 #include <vector>
 
 #include "listing/entry.h"
+#if __has_include("platform/sort/test_seam.h")  // a baseline's sort may have no threads
+#define QLST_SORT_THREADS 1
+#include "platform/sort/test_seam.h"
+#endif
 
 namespace {
 
@@ -60,9 +68,51 @@ Names make_names(const std::string& shape, size_t count, std::mt19937& random) {
     return shuffled;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The default order of random names, on one thread against the default
+// threads, around where threads start to pay.
+int threshold_table(int reps) {
+#if !defined(QLST_SORT_THREADS)
+    (void)reps;
+    std::fprintf(stderr, "this build's sort has no threads\n");
+    return 1;
+#else
+    std::mt19937 random(1);
+    std::printf("items\tone thread (us)\tthreads (us)\tratio\n");
+    for (size_t count : {1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000}) {
+        Names names = make_names("random", count, random);
+        std::vector<SortItem> items;
+        for (size_t k = 0; k < count; k++) items.push_back({names.names[k].c_str(), names.exts[k].c_str(), 0});
+        std::vector<double> times[2];
+        for (int rep = 0; rep < reps; rep++) {
+            for (int threaded = 0; threaded < 2; threaded++) {
+                SortThreads threads;
+                threads.threads = threaded ? 0 : 1;
+                threads.threshold = 0;
+                sort_set_threads(threads);
+                auto start = std::chrono::steady_clock::now();
+                std::vector<uint32_t> order = sorted_order(items.data(), count, 2);
+                auto end = std::chrono::steady_clock::now();
+                if (order.size() != count) return 1;
+                times[threaded].push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            }
+        }
+        double one = median(times[0]);
+        double many = median(times[1]);
+        std::printf("%zu\t%.1f\t%.1f\t%.2f\n", count, one, many, many / one);
+    }
+    return 0;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--threshold") return threshold_table(std::atoi(argv[2]));
     int reps = argc > 1 ? std::atoi(argv[1]) : 9;
     size_t count = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1000000;
     std::mt19937 random(1);
@@ -82,8 +132,7 @@ int main(int argc, char** argv) {
                 if (order.size() != items_count) return 1;
                 times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
             }
-            std::sort(times.begin(), times.end());
-            std::printf("%s\t%zu\t%d\t%.1f\n", shape.c_str(), items_count, method, times[times.size() / 2]);
+            std::printf("%s\t%zu\t%d\t%.1f\n", shape.c_str(), items_count, method, median(times));
         }
     }
     return 0;

@@ -2,7 +2,8 @@
 reports 65535 x 65535 costs the listing no more than any other, under
 every address-space limit the listing and the configuration program end
 normally or with "Out of memory.", never by a signal, and a large directory
-lists with all its threads wherever it lists on one CPU."""
+lists with all its threads, unsorted and sorted (the sort's threads among
+them), wherever it lists on one CPU."""
 import os
 import resource
 import subprocess
@@ -97,14 +98,14 @@ def large_folder(tmp_path_factory):
     return d
 
 
-def large_listing(folder, limit_kib, cpus):
-    """The status of the listing of the large folder (to /dev/null) under an
-    address-space limit, on the CPUs given."""
+def large_listing(folder, limit_kib, cpus, switches):
+    """The status of the listing of the large folder (to /dev/null) with the
+    switches given under an address-space limit, on the CPUs given."""
     def limits():
         resource.setrlimit(resource.RLIMIT_AS, (limit_kib * 1024, limit_kib * 1024))
         os.sched_setaffinity(0, cpus)
 
-    p = subprocess.run([QLST, "/6", "/s"], cwd=folder, env=base_env(), preexec_fn=limits,
+    p = subprocess.run([QLST, "/6"] + switches, cwd=folder, env=base_env(), preexec_fn=limits,
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                        timeout=60)
     assert p.returncode in (0, 1, 127), "status %d under %d KiB" % (p.returncode, limit_kib)
@@ -121,15 +122,18 @@ SWEEP_KIB = list(range(8 * 1024, 24 * 1024, 512)) + list(range(24 * 1024, 257 * 
 EDGE_KIB = 64
 
 
-def test_threads_list_wherever_one_cpu_lists(large_folder):
+# Unsorted, the search's threads alone; in the default order, by extension,
+# the sort's threads too (the folder is well above their threshold).
+@pytest.mark.parametrize("switches", [["/s"], []], ids=["unsorted", "sorted"])
+def test_threads_list_wherever_one_cpu_lists(large_folder, switches):
     cpus = sorted(os.sched_getaffinity(0))
     if len(cpus) < 2:
         pytest.skip("one CPU: the listing has no threads to compare")
     with ThreadPoolExecutor(max_workers=min(len(cpus), 8)) as runs:
-        one = list(runs.map(lambda k: large_listing(large_folder, SWEEP_KIB[k], {cpus[k % len(cpus)]}),
+        one = list(runs.map(lambda k: large_listing(large_folder, SWEEP_KIB[k], {cpus[k % len(cpus)]}, switches),
                             range(len(SWEEP_KIB))))
-        every = list(runs.map(lambda k: large_listing(large_folder, k, set(cpus)), SWEEP_KIB))
+        every = list(runs.map(lambda k: large_listing(large_folder, k, set(cpus), switches), SWEEP_KIB))
     assert 0 in one and 1 in one            # the sweep crosses the edge
     for limit_kib, alone, threaded in zip(SWEEP_KIB, one, every):
         if alone == 0 and threaded != 0:
-            assert large_listing(large_folder, limit_kib + EDGE_KIB, set(cpus)) == 0, limit_kib
+            assert large_listing(large_folder, limit_kib + EDGE_KIB, set(cpus), switches) == 0, limit_kib

@@ -1,6 +1,7 @@
 // Key comparison, the insertion order of each sort method, and the sorted
 // order checked against the insertion on generated data and against the
-// comparison on keys that defeat a radix sort's buckets.
+// comparison, on one thread and on several, and on keys that defeat a
+// radix sort's buckets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "config/settings.h"
 #include "listing/entry.h"
+#include "platform/sort/test_seam.h"
 #include "support/entries.h"
 
 namespace {
@@ -201,12 +203,16 @@ TEST(Order, SortByKeyBytesIsTheStableSortOfTheComparison) {
     std::vector<SortItem> items;
     for (size_t k = 0; k < data.names.size(); k++)
         items.push_back({data.names[k].c_str(), data.exts[k], data.sizes[k]});
-    for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{40}, size_t{1000}, items.size()}) {
-        for (int method : {1, 2, 3}) {
-            EXPECT_EQ(sorted_order(items.data(), count, method), reference_order(items, count, method))
-                << "count " << count << " method " << method;
+    for (int threads : {1, 4}) {
+        sort_set_threads({threads, 0, -1});
+        for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{40}, size_t{1000}, items.size()}) {
+            for (int method : {1, 2, 3}) {
+                EXPECT_EQ(sorted_order(items.data(), count, method), reference_order(items, count, method))
+                    << "count " << count << " method " << method << ", " << threads << " threads";
+            }
         }
     }
+    sort_set_threads(SortThreads{});
 }
 
 // Keys that defeat a radix sort's buckets: every one of them in one

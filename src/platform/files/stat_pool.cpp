@@ -52,7 +52,6 @@
 #include "platform/files/stat_pool.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,7 +62,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/files/worker_threads.h"
+#include "platform/process/worker_threads.h"
 
 namespace {
 
@@ -413,16 +412,7 @@ void release_block(StatPool* pool) {
 
 }  // namespace
 
-int stat_pool_default_threads() {
-    long cpus = 1;
-#if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) cpus = CPU_COUNT(&set);
-#else
-    cpus = sysconf(_SC_NPROCESSORS_ONLN);
-#endif
-    return static_cast<int>(std::clamp<long>(cpus, 1, most_workers + 1));
-}
+int stat_pool_default_threads() { return default_threads(); }
 
 StatPool* stat_pool_open(int dir_fd, NameSource source, void* context, const StatPoolSettings& settings) {
     auto* pool = new StatPool;

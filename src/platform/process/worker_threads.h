@@ -12,6 +12,10 @@
 
 inline constexpr int most_workers = 7;
 
+// The threads a set of workers and its caller's thread should be: one a
+// CPU that the process may use, from 1 to most_workers + 1.
+int default_threads();
+
 struct WorkerThreads {
     pthread_t threads[most_workers];
     char* stacks = nullptr;  // one guard page below each stack

@@ -1,8 +1,9 @@
 // The worker threads: their stacks in one mapping, their starts with every
 // signal blocked (a thread inherits the mask, so the process's handlers run
 // on the caller's thread), their join.
-#include "platform/files/worker_threads.h"
+#include "platform/process/worker_threads.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,7 +12,7 @@
 
 namespace {
 
-// A worker's stack: a few frames of its loop, fstatat and readdir, and the
+// A worker's stack: a few frames of its loop and of the system calls, and the
 // thread's own record and TLS, which the C library puts at its top. The
 // sanitizers' instrumented frames take several times as much.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -49,6 +50,17 @@ void* stack_of(const WorkerThreads* workers, int k) {
 }
 
 }  // namespace
+
+int default_threads() {
+    long cpus = 1;
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cpus = CPU_COUNT(&set);
+#else
+    cpus = sysconf(_SC_NPROCESSORS_ONLN);
+#endif
+    return static_cast<int>(std::clamp<long>(cpus, 1, most_workers + 1));
+}
 
 int start_worker_threads(WorkerThreads* workers, int count, int startable, void* (*run)(void*), void* argument) {
     count = std::min(count, most_workers);
