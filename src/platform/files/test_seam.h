@@ -7,12 +7,12 @@
 
 #include "platform/files/files.h"
 
-// How the searches that start from now on look at their matches.
+// How the searches that start from now on stat their matches.
 // threads 0 takes as many threads as the process has CPUs (at most 8), 1
 // one thread; threshold is the number of matches from which a search uses
 // more than one. first_names, when set, runs once in each search after it
 // has read its first threshold matches (all, when there are fewer) and
-// before it looks at any of them. startable, when not -1, is the number
+// before it stats any of them. startable, when not -1, is the number
 // of workers whose start succeeds: the starts after them fail, as when the
 // system has no thread or no memory left.
 struct FindThreads {
