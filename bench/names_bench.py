@@ -2,7 +2,8 @@
 """Names in other scripts against names in ASCII: one or more builds of
 qlst, each listing a directory of ASCII names and one of the same shape
 whose names are in Cyrillic and CJK, with output to a pipe and into a
-pseudo-terminal of 80 by 25, interleaved within each repetition after one
+pseudo-terminal of 80 by 25 (its controlling terminal; the runners are
+bench/run_bench.py's), interleaved within each repetition after one
 warm-up run each. A small directory of each kind (10 entries) gives the
 start-up.
 
@@ -20,17 +21,13 @@ ASCII names of the same build.
 """
 
 import argparse
-import fcntl
 import os
 import random
 import statistics
-import struct
-import subprocess
 import sys
-import termios
-import time
 
-EXTENSIONS = ["txt", "c", "cpp", "h", "exe", "html", "o", "gz", "md", "", "", "json", "py", "tar.gz", "jpeg"]
+from run_bench import EXTENSIONS, TIME, peak_rss, run_pipe, run_pty
+
 CYRILLIC = "абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЭЮЯ"
 CJK = "日本語中文漢字東京大阪北京上海資料写真文書設定音楽動画한국어파일사진"
 ASCII = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-"
@@ -68,41 +65,22 @@ def make_directory(path, count, script, seed):
         f.write("%d\n" % count)
 
 
-def drain(fd):
-    while True:
-        try:
-            chunk = os.read(fd, 1 << 16)
-        except OSError:  # EIO: the pty's other side is closed
-            return
-        if not chunk:
-            return
+RUNNERS = {"pipe": run_pipe, "pty": run_pty}
 
 
-def run(argv, env, output):
+def run(argv, env, output, cwd):
     """Wall seconds of one run to a pipe or a pty."""
-    if output == "pipe":
-        read_end, write_end = os.pipe()
-    else:
-        read_end, write_end = os.openpty()
-        fcntl.ioctl(write_end, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    start = time.perf_counter()
-    child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=write_end, stderr=subprocess.DEVNULL, env=env)
-    os.close(write_end)
-    drain(read_end)
-    _, status, _ = os.wait4(child.pid, 0)
-    elapsed = time.perf_counter() - start
-    os.close(read_end)
-    if os.waitstatus_to_exitcode(status) != 0:
+    elapsed, _, status = RUNNERS[output](argv, env, cwd)
+    if status != 0:
         raise RuntimeError("%s ended with %s" % (argv, status))
     return elapsed
 
 
-def peak_rss(argv, env, output, scratch):
+def peak_memory(argv, env, output, scratch):
     """The maximum resident set size (KiB) of one run, by /usr/bin/time."""
     report = os.path.join(scratch, "rss")
-    run(["/usr/bin/time", "-f", "%M", "-o", report] + argv, env, output)
-    with open(report) as f:
-        return int(f.read().split()[-1])
+    run([TIME, "-f", "%M", "-o", report] + argv, env, output, scratch)
+    return peak_rss(report)
 
 
 def main():
@@ -114,7 +92,7 @@ def main():
     parser.add_argument("--switches", default="", help="more switches for every run, e.g. /s (no sort)")
     parser.add_argument("builds", nargs="+", help="LABEL=path of a built qlst")
     args = parser.parse_args()
-    builds = [b.split("=", 1) for b in args.builds]
+    builds = [(label, os.path.abspath(qlst)) for label, qlst in (b.split("=", 1) for b in args.builds)]
 
     directories = {}
     for kind, script in (("ASCII", False), ("Cyrillic and CJK", True)):
@@ -134,18 +112,18 @@ def main():
         return [qlst, "/p"] + args.switches.split() + ["C:" + path]
 
     def env_of(qlst):
-        return dict(env, PATH=os.path.dirname(os.path.abspath(qlst)) + ":/usr/bin:/bin")
+        return dict(env, PATH=os.path.dirname(qlst) + ":/usr/bin:/bin")
 
     for case in cases:  # warm-up
         label, qlst, kind, entries, output = case
-        memory[case] = peak_rss(argv(qlst, directories[(kind, entries)]), env_of(qlst), output, args.scratch)
+        memory[case] = peak_memory(argv(qlst, directories[(kind, entries)]), env_of(qlst), output, args.scratch)
     for entries, reps in ((10, args.small_reps), (args.entries, args.reps)):
         for rep in range(reps):
             for case in cases:
                 label, qlst, kind, n, output = case
                 if n != entries:
                     continue
-                times[case].append(run(argv(qlst, directories[(kind, n)]), env_of(qlst), output))
+                times[case].append(run(argv(qlst, directories[(kind, n)]), env_of(qlst), output, args.scratch))
         log("%d entries done" % entries)
 
     print("| entries | output | build | names | median wall (ms) | vs ASCII | max RSS (KiB) |")
