@@ -151,6 +151,17 @@ bool may_replace(const PathAt& target, const struct stat& st) {
            faccessat(target.dir_fd, target.name.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
 }
 
+// The file a save of path writes (the end of its links) into *target: true
+// when nothing stands there, or a file that this save may replace (only
+// when replace is set); false for a place that cannot be looked at.
+bool save_target(const char* path, bool replace, PathAt* target) {
+    if (path[0] == '\0' || !follow_settings_links(target)) return false;
+    struct stat st;
+    if (fstatat(target->dir_fd, target->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return replace && may_replace(*target, st);
+    return errno == ENOENT;
+}
+
 }  // namespace
 
 void settings_fail_next(SettingsFailure stage) { pending_failure = stage; }
@@ -189,26 +200,14 @@ void settings_close(SettingsFile* file) {
 
 bool settings_may_replace(const char* path) {
     PathAt target{std::string(path)};
-    if (path[0] == '\0' || !follow_settings_links(&target)) return false;
-    struct stat st;
-    if (fstatat(target.dir_fd, target.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (!may_replace(target, st)) return false;
-    } else if (errno != ENOENT) {
-        return false;
-    }
+    if (!save_target(path, true, &target)) return false;
     // The new file is made beside it.
     return faccessat(target.dir_fd, directory_name(target.name).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 SettingsFile* settings_create(const char* path, bool replace) {
     PathAt target{std::string(path)};
-    if (path[0] == '\0' || !follow_settings_links(&target)) return nullptr;
-    struct stat st;
-    if (fstatat(target.dir_fd, target.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (!replace || !may_replace(target, st)) return nullptr;
-    } else if (errno != ENOENT) {
-        return nullptr;  // a place that cannot be looked at
-    }
+    if (!save_target(path, replace, &target)) return nullptr;
     remove_leftovers(target);
     int fd = create_new_file(target);
     if (fd < 0) return nullptr;
