@@ -74,14 +74,14 @@ void draw_header(const ListedPath& path) {
     write_line_end();
     write_text("Path: ");
     set_colours(config.info2_colour);
-    const std::string& spec = path.file_spec;
-    if (spec.size() < 2 || spec[1] != ':') {
+    const std::string& shown = path.file_spec;
+    if (shown.size() < 2 || shown[1] != ':') {
         write_char('A' + path.drive);
         write_char(':');
     }
     // In its own characters, '?' for every control, so no byte of a path
     // typed by the user can act on the terminal.
-    write_file_text(spec.data(), spec.size());
+    write_file_text(shown.data(), shown.size());
     move_cursor(59, cursor_row());
     set_colours(config.info1_colour);
     write_text("Volume: ");

@@ -38,14 +38,14 @@ char separator_of(const std::string& text) {
 // in it, whatever dots or wildcards its name holds; any other path with a
 // dot is a pattern as it stands; the rest is a directory or a name without
 // extension, completed to its "*.*".
-void complete_pattern(std::string* spec) {
-    bool directory = is_directory(spec->c_str());
-    if (!directory && spec->find('.') != std::string::npos) return;
-    bool drive_only = has_drive(*spec) && spec->size() == 2;
-    char last = spec->back();
-    if (!is_separator(last) && !drive_only && (directory || last != '*')) *spec += separator_of(*spec);
-    if (!ends_with(*spec, '*')) *spec += '*';
-    *spec += ".*";
+void complete_pattern(std::string* pattern) {
+    bool directory = is_directory(pattern->c_str());
+    if (!directory && pattern->find('.') != std::string::npos) return;
+    bool drive_only = has_drive(*pattern) && pattern->size() == 2;
+    char last = pattern->back();
+    if (!is_separator(last) && !drive_only && (directory || last != '*')) *pattern += separator_of(*pattern);
+    if (!ends_with(*pattern, '*')) *pattern += '*';
+    *pattern += ".*";
 }
 
 }  // namespace
@@ -62,27 +62,27 @@ bool is_switch_argument(const char* argument) {
 }
 
 void apply_path_argument(const char* text, ListedPath* path) {
-    std::string& spec = path->file_spec;
-    spec = text;
-    if (spec.empty()) {
+    std::string& pattern = path->file_spec;
+    pattern = text;
+    if (pattern.empty()) {
         // No last character to complete: the current directory, as with no
         // path argument at all, shown by its absolute path and read as ".".
         path->drive = current_disk();
-        spec = current_directory();
-        if (!ends_with(spec, '\\')) spec += '\\';
-        spec += "*.*";
+        pattern = current_directory();
+        if (!ends_with(pattern, '\\')) pattern += '\\';
+        pattern += "*.*";
         path->pattern_read = "*.*";
         return;
     }
-    if (has_drive(spec)) {
+    if (has_drive(pattern)) {
         // The byte taken as unsigned, so a byte of 128 and up is a drive
         // above Z, never a negative one.
-        path->drive = static_cast<unsigned char>(ascii_upper(spec[0])) - 'A';
+        path->drive = static_cast<unsigned char>(ascii_upper(pattern[0])) - 'A';
     } else {
         path->drive = current_disk();
     }
-    complete_pattern(&spec);
-    path->pattern_read = spec;
+    complete_pattern(&pattern);
+    path->pattern_read = pattern;
 }
 
 bool read_drive_info(int drive, const std::string& pattern, DriveFigures* figures) {
