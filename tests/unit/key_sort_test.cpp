@@ -96,13 +96,8 @@ std::string with_case(std::string text, std::mt19937& random) {
 const Shape shapes[] = {
     {"mixed, with duplicates",
      [](Records* set, int k, std::mt19937& random) {
-         static const char* const seconds[] = {"",
-                                               "c",
-                                               "TXT",
-                                               "txt",
-                                               "   ",
-                                               "\x82"
-                                               "A",
+         static const char* const seconds[] = {"",         "c", "TXT", "txt", "   ",
+                                               "\x82\x41",  // a byte above 127, then A
                                                "exe"};
          std::string first = std::to_string(random() % (k + 1) * 7919 % 5000);
          set->add(with_case("n" + first, random), seconds[random() % 7], static_cast<int64_t>(random() % 40) - 4);
