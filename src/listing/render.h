@@ -2,20 +2,23 @@
 #pragma once
 #include <cstdint>
 
+#include "listing/layout.h"
 #include "listing/state.h"
 
 // The listing's columns in config.columns columns, or "No files found."
 // and the end of the process when there are no entries.
 void draw_columns(const Listing& listing);
 
-// The entries of the listing's column ranges in 2, 3, 4 or 6 columns (any
-// other count draws nothing). Nothing of the listing is changed.
+// The entries of the listing's column ranges in the layout of 2, 3, 4 or
+// 6 columns (any other count draws nothing), in the columns of its shape
+// on the listing's width. Nothing of the listing is changed.
 void render_columns(const Listing& listing, int columns);
 
 // The fillers that close the last row after cells cells were counted, in
-// the columns of a row: none when the row is complete or in 2 columns,
-// else one for each empty cell but the one in the last column.
-int filler_count(int32_t cells, int columns);
+// the columns of the shape: none when the row is complete or in the
+// 2-column layout, else one for each empty cell but the one in the last
+// column.
+int filler_count(int32_t cells, const ColumnShape& shape);
 
 // Whether the listing pauses after a complete row, counted in screen rows
 // (a row wider than the screen takes several): used rows of the page so

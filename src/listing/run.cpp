@@ -3,6 +3,7 @@
 // and the steps of the run in their fixed order.
 #include "listing/run.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -103,13 +104,19 @@ void run_listing(Listing* listing) {
         figures.total_bytes == 0) {
         end_with_failure("Invalid drive, so there.\n\r");
     }
+    listing->width = output_width();
     listing->screen_rows = query_screen();
     if (config.clear_screen == 1) clear_window();
     listing->entries = scan_directory(path.pattern_read, figures.sector_size);
-    listing->columns = layout_columns(listing->entries.count);
+    listing->columns = layout_columns(listing->entries.count, listing->width);
     listing->rows_before_listing = rows_advanced();
-    draw_header(path);
+    // No row of the header or of the columns wraps: on a terminal narrower
+    // than the width laid out for, what lies beyond its edge is left out.
+    // The summary fits the screen by itself.
+    clip_output(std::min(listing->width, query_screen_width()));
+    draw_header(path, frame_width(listing_shape(*listing, config.columns)), listing->width);
     draw_columns(*listing);
+    clip_output(0);
     draw_summary(*listing);
     end_process(0);
 }

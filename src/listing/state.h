@@ -1,8 +1,8 @@
 // One listing run's state, in one value that the run's steps take in their
 // order: what is listed (the drive, the pattern shown and the pattern
-// read), the drive's figures, the screen's height and where the listing
-// began, the entries found with their count and byte totals, and the
-// columns laid out over them.
+// read), the drive's figures, the width laid out for, the screen's height
+// and where the listing began, the entries found with their count, byte
+// totals and widest texts, and the columns laid out over them.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -43,15 +43,25 @@ struct EntryStore {
     size_t name_room = 0;  // bytes left in the last name block
 };
 
+// The widest texts of the listed entries in terminal columns, as the scan
+// finds them: the name parts of names with an extension and of names
+// without one, and the extensions.
+struct FieldWidths {
+    int name = 0;
+    int bare_name = 0;
+    int ext = 0;
+};
+
 // The scan's results: the entries in display order, where the store keeps
-// them, how many are listed, and the bytes of every listed match as found
-// and as allocated, summed in single precision.
+// them, how many are listed, the bytes of every listed match as found
+// and as allocated, summed in single precision, and the widest texts.
 struct ListedEntries {
     EntryStore store;
     std::vector<const Entry*> listed;
     int32_t count = 0;
     float total_bytes = 0;
     float allocated_bytes = 0;
+    FieldWidths widest;
 };
 
 // The entries of one column: the positions [begin, end) of the display order.
@@ -65,6 +75,7 @@ using ColumnRanges = std::array<ColumnRange, 6>;
 struct Listing {
     ListedPath path;
     DriveFigures drive_figures;
+    int width = 80;       // W: the columns the listing is laid out for
     int screen_rows = 0;  // the screen's height when the run began
     // rows_advanced() when the listing's output began (the header): its
     // first page is counted from there.
