@@ -10,7 +10,7 @@ COMPLETIONS = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "..
 LETTERS = "? h 2 3 4 6 a c k n p s x z ,".split()
 SLASH = {"/" + letter for letter in LETTERS}
 DASH = {"-" + letter for letter in LETTERS}
-LONG = {"--help", "--version", "--color", "--"}
+LONG = {"--help", "--version", "--color", "--width=", "--"}
 COLOR = {"--color=always", "--color=never", "--color=auto"}
 
 # bash with the completion loaded, called as for the words after the line.
@@ -91,6 +91,8 @@ CASES = [
     ("qlst --", LONG, DASH),
     ("qlst --color=", COLOR, LONG),
     ("qlst --color=a", {"--color=always", "--color=auto"}, {"--color=never"}),
+    ("qlst --w", {"--width="}, {"--color"}),
+    ("qlst --width=", set(), (LONG - {"--width="}) | {"hello.txt", "src"}),  # a number of the user's
     ("qlst ", {"hello.txt", "src"}, SLASH | DASH | LONG),
     ("qlst -- -", {"-x.txt"}, DASH | LONG),
 ]
