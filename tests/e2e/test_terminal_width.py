@@ -198,6 +198,10 @@ def test_width_on_a_terminal_and_columns_ignored_there(tmp_path):
     check_listing(s, items, 6, 60, screen=120)
     s = run_pty(["/n", "/6", "d"], cwd=tmp_path, cols=120, rows=30, env=base_env({"COLUMNS": "200"}))
     check_listing(s, items, 6, 120)
+    # A dumb terminal gets plain text, laid out for its columns all the same.
+    s = run_pty(["/n", "/6", "d"], cwd=tmp_path, cols=60, rows=30, env=base_env({"TERM": "dumb"}))
+    assert s.status == 0
+    assert s.line(5).rstrip() == Shape(6, 60, items).frame_line(True)
 
 
 @pytest.mark.parametrize("cols, args, width", [

@@ -211,7 +211,8 @@ TEST(OutputWidth, AWholeNumberFrom40To1000AndNothingElse) {
     for (const Case& c : cases) EXPECT_EQ(parse_output_width(c.text), c.width) << '"' << c.text << '"';
 }
 
-// The width chosen: plain text becomes that wide, a terminal keeps its own.
+// The width chosen: plain text becomes that wide (80 at least), a terminal
+// keeps its own.
 TEST(OutputWidth, ChosenForPlainTextAndForATerminal) {
     for (PresenterKind kind : {PresenterKind::plain, PresenterKind::terminal}) {
         ConsoleSetup setup;
@@ -225,6 +226,9 @@ TEST(OutputWidth, ChosenForPlainTextAndForATerminal) {
         EXPECT_EQ(query_screen_width(), kind == PresenterKind::plain ? 250 : 70);
         write_text(std::string(200, 'x').c_str());
         EXPECT_EQ(cursor_row(), kind == PresenterKind::plain ? 1 : 3);
+        console_choose_width(40);
+        EXPECT_EQ(output_width(), 40);
+        EXPECT_EQ(query_screen_width(), kind == PresenterKind::plain ? 80 : 70);
     }
     console_setup(ConsoleSetup{});
 }

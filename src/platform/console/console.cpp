@@ -67,6 +67,10 @@ void screen_size(int* width, int* height) {
     }
 }
 
+// The width of plain text for W: no row of the listing wraps before W, nor
+// a line of the help screen before 80 columns, as on a pipe before.
+int plain_width(int output_width) { return std::max(output_width, 80); }
+
 // W at the start of the run: a terminal's columns, else COLUMNS.
 int starting_output_width(bool terminal, int columns) {
     if (terminal) return std::clamp(columns, least_output_width, most_output_width);
@@ -218,8 +222,7 @@ void console_init() {
     setup.error_fd = STDERR_FILENO;
     screen_size(&setup.width, &setup.height);
     setup.output_width = starting_output_width(::isatty(STDOUT_FILENO) != 0, setup.width);
-    // Plain text is as wide as the listing is laid out.
-    if (!on_terminal) setup.width = setup.output_width;
+    if (!on_terminal) setup.width = plain_width(setup.output_width);
     if (on_terminal) {
         setup.tty_fd = open_keyboard();
         terminal_setup(setup.tty_fd);
@@ -285,9 +288,10 @@ int output_width() { return output_columns; }
 void console_choose_width(int columns) {
     output_columns = columns;
     if (kind != PresenterKind::plain) return;
-    presenter->resize(columns);
-    if (error_presenter) error_presenter->resize(columns);
-    console_model_reset(columns, console.height, presenter.get());
+    int width = plain_width(columns);
+    presenter->resize(width);
+    if (error_presenter) error_presenter->resize(width);
+    console_model_reset(width, console.height, presenter.get());
 }
 
 void clip_output(int columns) { console_model_clip(columns); }

@@ -76,8 +76,9 @@ int parse_output_width(const char* text);
 // a width, else 80. A later resize of the terminal changes nothing.
 int output_width();
 // W for this run (--width), on a terminal and elsewhere alike. Output that
-// is not a terminal becomes that wide, its rows never wrapping before;
-// a terminal keeps its own columns. Before anything is drawn.
+// is not a terminal becomes that wide (80 at least), its rows never
+// wrapping before; a terminal keeps its own columns. Before anything is
+// drawn.
 void console_choose_width(int columns);
 
 // From now on, until called with 0, nothing is drawn from column
