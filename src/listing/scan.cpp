@@ -111,21 +111,26 @@ size_t fill_with_blanks(char* ext, size_t length, bool plain) {
     return length;
 }
 
-// The widest texts so far, in the columns they are shown in: one look at
-// each match as it comes, a plain ASCII name part by its length.
+// The widest of a text and the widest so far, in the columns the text is
+// shown in. No character takes more columns than it has bytes (a wide one
+// has three or four), so a text no longer than the widest needs no look.
+void widen(int* widest, const char* text, size_t length) {
+    if (static_cast<int>(length) > *widest)
+        *widest = std::max(*widest, static_cast<int>(file_text_columns(text, length)));
+}
+
+// The widest texts so far: one look at each match as it comes.
 void note_widths(const Entry& entry, FieldWidths* widest) {
-    size_t name = entry.forms & name_not_plain ? file_text_columns(entry.name, entry.name_length) : entry.name_length;
-    int columns = static_cast<int>(name);
     if (!entry_has_extension(entry)) {
-        widest->bare_name = std::max(widest->bare_name, columns);
+        widen(&widest->bare_name, entry.name, entry.name_length);
         return;
     }
-    widest->name = std::max(widest->name, columns);
+    widen(&widest->name, entry.name, entry.name_length);
     // The blanks that fill a short extension to three characters need no room.
     const char* ext = entry_shown_ext(entry);
     size_t length = std::strlen(ext);
     while (ext[length - 1] == ' ') length--;
-    widest->ext = std::max(widest->ext, static_cast<int>(file_text_columns(ext, length)));
+    widen(&widest->ext, ext, length);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text);
 uint64_t allocated_size(int64_t size, int32_t sector);
 
 // The scan's two steps, for callers that supply the matches: add_match
-// keeps a match that has a name part and counts it in both totals;
+// keeps a match that has a name part (a long extension whole beside it),
+// counts it in both totals and measures its texts for the widest;
 // end_scan sets the display order of the kept matches by sort_method.
 void add_match(const FindRecord& record, int32_t sector_size, ListedEntries* entries);
 void end_scan(ListedEntries* entries);
