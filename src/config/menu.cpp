@@ -60,7 +60,7 @@ constexpr MenuItem menu_items[item_count] = {
 // last item is on row 18, its widest value (a sort name, or a number of
 // four characters and the five blanks after it) takes 9 columns from
 // column 46, and the last column stays empty. The colour and extension
-// screens need less (35 columns, 16 rows).
+// screens need less (36 columns by 16 rows).
 constexpr int least_columns = value_column + 9;
 constexpr int least_rows = menu_items[item_exit].row;
 
