@@ -54,7 +54,7 @@ run() {
   (cd "$scratch/work" && env -i HOME="$home" XDG_CONFIG_HOME="$home/.config" \
     XDG_CONFIG_DIRS="$root/etc/xdg" PATH="$root/usr/bin" "$root/usr/bin/qlst" "$@")
 }
-[ "$(run --version)" = "qlst 0.81?" ] || fail "--version gives $(run --version)"
+[ "$(run --version)" = "qlst $(dpkg-deb -f "$deb" Version)" ] || fail "--version gives $(run --version)"
 help=$(run /?)
 grep -q "SYNTAX:  QLST" <<<"$help" || fail "help screen"
 # The default settings found where the package put them.

@@ -73,6 +73,40 @@ TEST(SettingsPlaces, OrderOfTheSearch) {
     }
 }
 
+TEST(SettingsPlaces, TheInstalledDefaultAfterTheSystemsFoldersUnlessTheyNamedIt) {
+    struct Case {
+        const char* path;
+        const char* xdg_config_dirs;
+        const char* installed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Installed for the prefix /usr: /etc/xdg, where an unset
+        // XDG_CONFIG_DIRS looks already, looked at once.
+        {nullptr, nullptr, "/etc/xdg", "cwd=qlst.cfg system=/etc/xdg/qlst/qlst.cfg "},
+        {nullptr, "/s:/etc/xdg/", "/etc/xdg", "cwd=qlst.cfg system=/s/qlst/qlst.cfg system=/etc/xdg/qlst/qlst.cfg "},
+        // Under any other prefix: its folder after the system's.
+        {nullptr, nullptr, "/home/ann/.local/etc/xdg",
+         "cwd=qlst.cfg system=/etc/xdg/qlst/qlst.cfg system=/home/ann/.local/etc/xdg/qlst/qlst.cfg "},
+        {nullptr, "/s", "/opt/q/etc/xdg/", "cwd=qlst.cfg system=/s/qlst/qlst.cfg system=/opt/q/etc/xdg/qlst/qlst.cfg "},
+        // A PATH entry that names the same file does not stand for it.
+        {"/opt/q/etc/xdg/qlst", "/s", "/opt/q/etc/xdg",
+         "cwd=qlst.cfg path=/opt/q/etc/xdg/qlst/qlst.cfg system=/s/qlst/qlst.cfg system=/opt/q/etc/xdg/qlst/qlst.cfg "},
+        // None given, or a relative one: nothing more.
+        {nullptr, "/s", nullptr, "cwd=qlst.cfg system=/s/qlst/qlst.cfg "},
+        {nullptr, "/s", "etc/xdg", "cwd=qlst.cfg system=/s/qlst/qlst.cfg "},
+    };
+    for (const Case& c : cases) {
+        SettingsEnvironment env;
+        env.path = c.path;
+        env.xdg_config_dirs = c.xdg_config_dirs;
+        env.installed_xdg_dir = c.installed;
+        EXPECT_EQ(joined(settings_candidates(env)), c.expected) << (c.installed ? c.installed : "(none)");
+    }
+    // The program's own: the build's configuration folder, absolute.
+    EXPECT_EQ(current_settings_environment().installed_xdg_dir[0], '/');
+}
+
 TEST(SettingsPlaces, UserFileAndItsFolder) {
     SettingsEnvironment env;
     env.home = "/home/ann";

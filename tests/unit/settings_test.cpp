@@ -112,6 +112,11 @@ TEST_F(SettingsFile, DefaultsSaveAsTheEightyTwoDefaultBytes) {
     save_settings();
     EXPECT_EQ(read_at("config/qlst/qlst.cfg"), default_settings_bytes());
     EXPECT_FALSE(fs::exists(dir / "qlst.cfg"));
+    // The file that the build writes beside the program, and installs, is
+    // the same.
+    std::ifstream built(QLST_BUILT_DEFAULT_SETTINGS, std::ios::binary);
+    ASSERT_TRUE(built.is_open()) << QLST_BUILT_DEFAULT_SETTINGS;
+    EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(built), {}), read_at("config/qlst/qlst.cfg"));
 }
 
 TEST_F(SettingsFile, NoFileLeavesTheRecordAndReportsOne) {
