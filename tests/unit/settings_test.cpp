@@ -335,3 +335,29 @@ TEST_F(SettingsFile, WhereASaveWrites) {
         }
     }
 }
+
+TEST_F(SettingsFile, ASaveCopiesTheSystemsDefaultOnlyWhileNothingChanged) {
+    // A short default: what counts is the record as its load left it.
+    auto short_default = file_of_columns(3);
+    short_default.resize(60);
+    for (const auto& bytes : {file_of_columns(3), short_default}) {
+        write_at("system/qlst/qlst.cfg", bytes);
+        ASSERT_EQ(load_settings(), 0);
+        EXPECT_TRUE(save_copies_system_default());
+        config.pause = 0;
+        EXPECT_FALSE(save_copies_system_default());
+        config.pause = 1;
+        EXPECT_TRUE(save_copies_system_default());
+        config.ext_name[9][0] ^= 1;  // the last text counts too
+        EXPECT_FALSE(save_copies_system_default());
+    }
+    // Any other file loaded, or none: every save writes.
+    write_at("qlst.cfg", file_of_columns(3));
+    ASSERT_EQ(load_settings(), 0);
+    EXPECT_FALSE(save_copies_system_default());
+    fs::remove_all(dir / "qlst.cfg");
+    fs::remove_all(dir / "system");
+    ASSERT_EQ(load_settings(), 1);
+    apply_default_settings();
+    EXPECT_FALSE(save_copies_system_default());
+}
