@@ -42,7 +42,8 @@ files=$(cd "$root" && find . -type f -printf '%P\n' | sort)
 [ "$(cat "$scratch/control/conffiles")" = /etc/xdg/qlst/qlst.cfg ] || fail "conffiles"
 [ "$(stat -c %s "$root/etc/xdg/qlst/qlst.cfg")" -eq 82 ] || fail "the default settings are not 82 bytes"
 manual=$(zcat "$root/usr/share/man/man1/qlst.1.gz")
-grep -q '^\.TH QLST 1' <<<"$manual" || fail "manual page"
+grep -q "^\.TH QLST 1 [0-9-]* \"qlst $(dpkg-deb -f "$deb" Version)\"" <<<"$manual" || fail "manual page"
+mandoc -Tlint "$source_dir/docs/qlst.1" || fail "mandoc -Tlint finds fault with the manual page"
 changelog_version=$(zcat "$root/usr/share/doc/qlst/changelog.gz" | dpkg-parsechangelog -l - -S Version)
 [ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] || fail "changelog version $changelog_version"
 
