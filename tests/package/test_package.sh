@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package as scripts/package.sh does, with GoogleTest out
 # of reach (a plain build needs no tests), checks it with lintian, unpacks it
-# into a scratch root and checks every file's place, then runs the installed
-# program from there with a HOME, XDG folders and PATH of its own.
+# into a scratch root and checks every file's place, the versions and the
+# manual page (mandoc -Tlint), then runs the installed program from there
+# with a HOME, XDG folders and PATH of its own.
 #
 # Usage: test_package.sh BUILD_DIR (the scratch folder is BUILD_DIR/package-test)
 set -euo pipefail
