@@ -139,16 +139,18 @@ void sync_directory(const PathAt& target) {
     close(fd);
 }
 
+// A settings file that may be read or replaced: a regular file of the
+// user's or root's.
+bool usable_file(const struct stat& st) { return S_ISREG(st.st_mode) && passes_owner_rule(st); }
+
 // Whether the file at the target (the end of its links), which exists, may
 // be replaced by this user's save.
 bool may_replace(const PathAt& target, const struct stat& st) {
-    // Not a directory or a device; not another user's file planted in a
-    // shared folder. Nor a file that this process may not write, which is
-    // not replaced behind its back (the rename needs only the folder's
-    // permission), or one it may not read, whose settings cannot be what
-    // is being saved.
-    return S_ISREG(st.st_mode) && passes_folder_rule(target, st) &&
-           faccessat(target.dir_fd, target.name.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
+    // Not a directory or a device; not another user's file. Nor a file that
+    // this process may not write, which is not replaced behind its back
+    // (the rename needs only the folder's permission), or one it may not
+    // read, whose settings cannot be what is being saved.
+    return usable_file(st) && faccessat(target.dir_fd, target.name.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
 }
 
 // The file a save of path writes (the end of its links) into *target: true
@@ -169,11 +171,14 @@ void settings_fail_next(SettingsFailure stage) { pending_failure = stage; }
 SettingsFile* settings_open_read(const char* path) {
     PathAt at{std::string(path)};
     if (path[0] == '\0' || !follow_settings_links(&at)) return nullptr;
-    // Not through a link put in place since the links were followed.
+    // Judged before it is opened, so that nothing but a file of the user's
+    // or root's is ever opened (opening a FIFO or a device can act), and
+    // again on what was opened, in case the name changed meanwhile.
+    struct stat st;
+    if (fstatat(at.dir_fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !usable_file(st)) return nullptr;
     int fd = openat(at.dir_fd, at.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !passes_folder_rule(at, st)) {
+    if (fstat(fd, &st) != 0 || !usable_file(st)) {
         close(fd);
         return nullptr;
     }
