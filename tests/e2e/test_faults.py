@@ -329,3 +329,38 @@ def test_settings_link_to_what_is_no_file_is_never_opened(tmp_path, owner):
     calls = log.read_text()
     assert "openat" in calls
     assert "pipe-end" not in calls
+
+
+@pytest.mark.skipif(not os.path.exists(STRACE), reason="strace is not installed")
+def test_save_whose_folder_is_moved_meanwhile_completes_in_the_folder_it_opened(tmp_path):
+    # The new file's sync waits three seconds; meanwhile the settings folder
+    # is moved away and another one put in its place. The save finishes in
+    # the folder it began in: no new file in either, nothing in the new one.
+    own = user_cfg()
+    folder = os.path.dirname(own)
+    os.makedirs(folder)
+    with open(own, "wb") as f:
+        f.write(OLD)
+    work = tmp_path / "work"
+    work.mkdir()
+    delay = [STRACE, "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=3000000:when=1"]
+    s = WrappedSession(["/k"], cwd=work, prefix=delay, fake_now=None)
+    try:
+        s.wait_for("Exit without saving")
+        s.wait_idle()
+        s.send(["enter", "esc"], wait=False)
+
+        def written_new_file():
+            return [n for n in os.listdir(folder) if n.startswith(".qlst.cfg.") and
+                    os.stat(os.path.join(folder, n)).st_size == len(NEW)]
+        s.wait_until(lambda: written_new_file(), "the new file was never written")
+        os.rename(folder, folder + ".moved")
+        os.mkdir(folder)
+        s.status = s.wait_exit()
+    finally:
+        s.close()
+    assert s.status == 0
+    assert "Changes written to" in s.text()
+    assert names_in(folder + ".moved") == ["qlst.cfg"]
+    assert open(os.path.join(folder + ".moved", "qlst.cfg"), "rb").read() == NEW
+    assert names_in(folder) == []
