@@ -229,15 +229,19 @@ def name_fields_ascii(s):
     return out
 
 
-def test_header_shows_the_path_in_its_own_characters(scripts):
+@pytest.mark.parametrize("name,shown", [
+    ("\u0424\u043e\u0442\u043e \u65e5\u672c", "\u0424\u043e\u0442\u043e \u65e5\u672c"),
+    ("\u65e5\u200d\u672c\ufeff", "\u65e5?\u672c?"),  # format characters of no width
+])
+def test_header_shows_the_path_in_its_own_characters(scripts, name, shown):
     folder, env = scripts
-    inner = folder / "\u0424\u043e\u0442\u043e \u65e5\u672c"
+    inner = folder / name
     inner.mkdir(exist_ok=True)
     make_file(inner / "a.txt")
-    s = run_pty(["\u0424\u043e\u0442\u043e \u65e5\u672c"], cwd=folder, env=env)
+    s = run_pty([name], cwd=folder, env=env)
     assert s.status == 0
     row = next(r for r in range(1, s.rows + 1) if s.line(r).startswith("Path: "))
-    expected = columns_of("Path: C:\u0424\u043e\u0442\u043e \u65e5\u672c\\*.*")
+    expected = columns_of("Path: C:" + shown + "\\*.*")
     assert screen_cells(s, row)[:len(expected)] == expected
     assert "".join(screen_cells(s, row)[58:66]) == "Volume: "
 
