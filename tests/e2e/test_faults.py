@@ -10,7 +10,7 @@ import subprocess
 
 import pytest
 
-from fault_util import WrappedSession, _prefixed, last_sgr_is_reset, private_mounts_unavailable
+from fault_util import UNDER_PTRACE, WrappedSession, _prefixed, last_sgr_is_reset, private_mounts_unavailable
 from harness import base_env, make_cfg, run_pipe, user_cfg
 from users_util import NOBODY, env_of, home_of, no_place_of_ones_own, ordinary_user_prefix, reachable
 
@@ -324,7 +324,7 @@ def test_settings_link_to_what_is_no_file_is_never_opened(tmp_path, owner):
     log = tmp_path / "calls"
     trace = [STRACE, "-f", "-o", str(log), "-e", "trace=open,openat,openat2"]
     with _prefixed(trace):
-        status, _, errors = run_pipe([], str(folder), errors=True, fake_now=None)
+        status, _, errors = run_pipe([], str(folder), env=base_env(UNDER_PTRACE), errors=True, fake_now=None)
     assert status == 1 and b"Cannot open QLST.CFG" in errors
     calls = log.read_text()
     assert "openat" in calls
@@ -344,7 +344,7 @@ def test_save_whose_folder_is_moved_meanwhile_completes_in_the_folder_it_opened(
     work = tmp_path / "work"
     work.mkdir()
     delay = [STRACE, "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=3000000:when=1"]
-    s = WrappedSession(["/k"], cwd=work, prefix=delay, fake_now=None)
+    s = WrappedSession(["/k"], cwd=work, prefix=delay, fake_now=None, env=base_env(UNDER_PTRACE))
     try:
         s.wait_for("Exit without saving")
         s.wait_idle()
@@ -359,7 +359,7 @@ def test_save_whose_folder_is_moved_meanwhile_completes_in_the_folder_it_opened(
         s.status = s.wait_exit()
     finally:
         s.close()
-    assert s.status == 0
+    assert s.status == 0, s.text()
     assert "Changes written to" in s.text()
     assert names_in(folder + ".moved") == ["qlst.cfg"]
     assert open(os.path.join(folder + ".moved", "qlst.cfg"), "rb").read() == NEW

@@ -256,7 +256,12 @@ def cp437_locale(tmp_path_factory):
                        check=True, capture_output=True, timeout=120)
     except (OSError, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
         pytest.skip("no code page 437 locale can be made here: %s" % e)
-    return {"LOCPATH": str(folder), "LANG": "en_US.IBM437", "LC_ALL": "en_US.IBM437"}
+    # The C library keeps a copy of LOCPATH for the life of the process,
+    # which the leak checker of a sanitizer build would take for a leak.
+    suppressions = folder / "leaks.supp"
+    suppressions.write_text("leak:__argz_add_sep\n")
+    return {"LOCPATH": str(folder), "LANG": "en_US.IBM437", "LC_ALL": "en_US.IBM437",
+            "LSAN_OPTIONS": "suppressions=%s" % suppressions}
 
 
 # Names whose characters code page 437 has at 128 to 159, which an 8-bit
