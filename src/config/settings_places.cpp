@@ -1,9 +1,12 @@
 // The places of the settings file, in the order of the search, and the one
 // a save goes to. Relative and empty entries of the XDG variables are
 // ignored, as the XDG rules say; a PATH entry is taken as it is, an empty
-// one being the current directory.
+// one being the current directory. The folder of the installed default,
+// QLST_INSTALLED_XDG_DIR, comes from the build.
 #include "config/settings_places.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "platform/files/files.h"
@@ -40,6 +43,7 @@ SettingsEnvironment current_settings_environment() {
     env.path = std::getenv("PATH");
     env.xdg_config_dirs = std::getenv("XDG_CONFIG_DIRS");
     if (!is_absolute(env.xdg_config_home) && !is_absolute(env.home)) env.password_home = password_home();
+    env.installed_xdg_dir = QLST_INSTALLED_XDG_DIR;
     return env;
 }
 
@@ -69,10 +73,19 @@ std::vector<SettingsCandidate> settings_candidates(const SettingsEnvironment& en
     }
     const char* dirs =
         env.xdg_config_dirs != nullptr && env.xdg_config_dirs[0] != '\0' ? env.xdg_config_dirs : "/etc/xdg";
+    auto system_file = [](const std::string& folder) { return join(join(folder, "qlst"), settings_file_name); };
+    const auto first_system = static_cast<std::ptrdiff_t>(out.size());
     for_each_entry(dirs, [&](const std::string& entry) {
-        if (is_absolute(entry.c_str()))
-            out.push_back({join(join(entry, "qlst"), settings_file_name), SettingsPlace::system});
+        if (is_absolute(entry.c_str())) out.push_back({system_file(entry), SettingsPlace::system});
     });
+    // The default the install put down, unless XDG_CONFIG_DIRS named its
+    // folder already: a program installed under any prefix finds its own.
+    if (is_absolute(env.installed_xdg_dir)) {
+        std::string installed = system_file(env.installed_xdg_dir);
+        auto same = [&](const SettingsCandidate& c) { return c.path == installed; };
+        if (std::none_of(out.begin() + first_system, out.end(), same))
+            out.push_back({installed, SettingsPlace::system});
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Where the settings file is looked for and where a save writes it. The
 // search: the current directory, the user's own file, each folder of PATH,
-// then the system's default under XDG_CONFIG_DIRS. A save: the file loaded
+// then the system's default under XDG_CONFIG_DIRS and, when those did not
+// name it, in the folder the install put it in. A save: the file loaded
 // when the user may replace it and it is not the system's default, else
 // the user's own file, or with no home at all the current directory's.
 #pragma once
@@ -18,13 +19,15 @@ struct SettingsCandidate {
 };
 
 // What the places are made of: the variables as getenv gives them (null
-// when unset) and the home of the password database.
+// when unset), the home of the password database, and the XDG folder of
+// the configuration folder the program was built for.
 struct SettingsEnvironment {
     const char* home = nullptr;
     const char* xdg_config_home = nullptr;
     const char* path = nullptr;
     const char* xdg_config_dirs = nullptr;
-    std::string password_home;  // asked for only when neither variable above gives a home
+    std::string password_home;                // asked for only when neither variable above gives a home
+    const char* installed_xdg_dir = nullptr;  // "/etc/xdg" for the prefix /usr, "<prefix>/etc/xdg" otherwise
 };
 
 SettingsEnvironment current_settings_environment();
