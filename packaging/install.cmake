@@ -5,7 +5,8 @@
 
 # The folder of the installed default settings, which the program looks in
 # after XDG_CONFIG_DIRS: GNUInstallDirs' configuration folder, so
-# /etc/xdg/qlst for the prefix /usr and <prefix>/etc/xdg/qlst for any other.
+# /etc/xdg/qlst for the prefix /usr and <prefix>/etc/xdg/qlst for any other
+# (the prefix of the install, which cmake --install --prefix may change).
 set(qlst_settings_dir ${CMAKE_INSTALL_FULL_SYSCONFDIR}/xdg/qlst)
 
 set(QLST_BASH_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions CACHE PATH
@@ -38,20 +39,21 @@ foreach(source docs/qlst.1 debian/changelog)
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${qlst_compressed})
 
-# The program looks for its default where the build was configured to put
-# it: an install under another prefix (cmake --install --prefix) would leave
-# a program that never finds it, and for a build for /usr would write to
-# /etc, outside that prefix. It stops before it writes anything.
-cmake_path(SET qlst_prefix NORMALIZE "${CMAKE_INSTALL_PREFIX}/")
-install(CODE "
-  cmake_path(SET qlst_prefix NORMALIZE \"\${CMAKE_INSTALL_PREFIX}/\")
-  if(NOT qlst_prefix STREQUAL \"${qlst_prefix}\")
-    message(FATAL_ERROR \"qlst was configured for the prefix ${CMAKE_INSTALL_PREFIX} and looks for its \"
-      \"default settings in ${qlst_settings_dir}: configure a build with \"
-      \"-DCMAKE_INSTALL_PREFIX=\${CMAKE_INSTALL_PREFIX} to install it there (DESTDIR stages an install)\")
-  endif()")
 install(TARGETS qlst RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qlst.cfg DESTINATION ${qlst_settings_dir})
+# The default's folder is worked out when the install runs, by the prefix it
+# installs under: so an install under another prefix than the build's
+# (cmake --install --prefix ~/.local) writes nothing outside it, not even
+# for a build for /usr, and the program finds it from its own folder by the
+# same rule (config/settings_places.cpp).
+install(CODE "
+  if(IS_ABSOLUTE \"${CMAKE_INSTALL_SYSCONFDIR}\")
+    set(qlst_settings \"${CMAKE_INSTALL_SYSCONFDIR}/xdg/qlst\")
+  elseif(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(qlst_settings /etc/xdg/qlst)
+  else()
+    set(qlst_settings \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_SYSCONFDIR}/xdg/qlst\")
+  endif()
+  file(INSTALL DESTINATION \"\${qlst_settings}\" TYPE FILE FILES \"${CMAKE_CURRENT_BINARY_DIR}/qlst.cfg\")")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qlst.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES completions/qlst.bash DESTINATION ${QLST_BASH_COMPLETION_DIR} RENAME qlst)

@@ -1,8 +1,8 @@
 // The places of the settings file, in the order of the search, and the one
 // a save goes to. Relative and empty entries of the XDG variables are
 // ignored, as the XDG rules say; a PATH entry is taken as it is, an empty
-// one being the current directory. The folder of the installed default,
-// QLST_INSTALLED_XDG_DIR, comes from the build.
+// one being the current directory. The folders of an install (QLST_BINDIR,
+// QLST_SYSCONFDIR and QLST_XDG_DIR) come from the build.
 #include "config/settings_places.h"
 
 #include <algorithm>
@@ -43,8 +43,22 @@ SettingsEnvironment current_settings_environment() {
     env.path = std::getenv("PATH");
     env.xdg_config_dirs = std::getenv("XDG_CONFIG_DIRS");
     if (!is_absolute(env.xdg_config_home) && !is_absolute(env.home)) env.password_home = password_home();
-    env.installed_xdg_dir = QLST_INSTALLED_XDG_DIR;
+    env.installed_xdg_dir = installed_xdg_folder(program_folder(), {QLST_BINDIR, QLST_SYSCONFDIR, QLST_XDG_DIR});
     return env;
+}
+
+std::string installed_xdg_folder(const std::string& program_folder, const InstallFolders& build) {
+    // An install under another prefix than the build's puts the default
+    // below that prefix (cmake --install --prefix): found from where the
+    // program is, by the same rule as the install's.
+    std::string bindir = std::string("/") + build.bindir;
+    bool in_bindir = !is_absolute(build.bindir) && program_folder.size() > bindir.size() &&
+                     program_folder.compare(program_folder.size() - bindir.size(), bindir.size(), bindir) == 0;
+    if (!in_bindir) return build.xdg_dir;
+    std::string prefix = program_folder.substr(0, program_folder.size() - bindir.size());
+    if (is_absolute(build.sysconfdir)) return join(build.sysconfdir, "xdg");
+    if (prefix == "/usr") return "/etc/xdg";
+    return join(join(prefix, build.sysconfdir), "xdg");
 }
 
 std::string user_settings_folder(const SettingsEnvironment& env) {
@@ -80,7 +94,7 @@ std::vector<SettingsCandidate> settings_candidates(const SettingsEnvironment& en
     });
     // The default the install put down, unless XDG_CONFIG_DIRS named its
     // folder already: a program installed under any prefix finds its own.
-    if (is_absolute(env.installed_xdg_dir)) {
+    if (is_absolute(env.installed_xdg_dir.c_str())) {
         std::string installed = system_file(env.installed_xdg_dir);
         auto same = [&](const SettingsCandidate& c) { return c.path == installed; };
         if (std::none_of(out.begin() + first_system, out.end(), same))

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# An ordinary user builds qlst for a prefix in their home and installs it
-# there (as root the test runs as nobody, through setpriv; otherwise as the
-# user it is): every file lands below the prefix, the installed program
-# lists at once with the default settings it finds in <prefix>/etc/xdg/qlst,
-# and an install under another prefix than the build's stops before it
-# writes anything.
+# An ordinary user installs a build (made for the prefix /usr, whose
+# default settings go to /etc) under prefixes in their home with cmake
+# --install --prefix (as root the test runs as nobody, through setpriv;
+# otherwise as the user it is): every file lands below the prefix, and the
+# installed program lists at once with the default settings it finds in
+# <prefix>/etc/xdg/qlst.
 #
 # Usage: test_prefix_install.sh BUILD_DIR (the scratch folder is BUILD_DIR/prefix-install)
 set -euo pipefail
@@ -36,19 +36,15 @@ if ! as "$home" test -w "$home" -a -r "$source_dir/CMakeLists.txt"; then
   exit 77
 fi
 
-prefix=$home/.local
-as "$home" cmake -S "$source_dir" -B build -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+as "$home" cmake -S "$source_dir" -B build -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 as "$home" cmake --build build -j "$(nproc)" >/dev/null
-as "$home" cmake --install build --prefix "$prefix" >/dev/null || fail "the install"
-outside=$(grep -v "^$prefix/" "$home/build/install_manifest.txt" || true)
-[ -z "$outside" ] || fail "installed outside the prefix:"$'\n'"$outside"
-[ -f "$prefix/etc/xdg/qlst/qlst.cfg" ] || fail "no default settings in $prefix/etc/xdg/qlst"
-listing=$(as "$home/work" "$prefix/bin/qlst" /p) || fail "the installed program: $listing"
-grep -q "hello" <<<"$listing" || fail "the listing has no hello.txt: $listing"
-
-# Another prefix: a message, and nothing written.
-message=$(as "$home" cmake --install build --prefix "$home/other" 2>&1 | tr -s " \n" " ") && fail "an install under another prefix"
-grep -q "configured for the prefix $prefix" <<<"$message" || fail "the message: $message"
-[ ! -e "$home/other" ] || fail "an install under another prefix wrote $(find "$home/other")"
+for prefix in "$home/.local" "$home/other"; do
+  as "$home" cmake --install build --prefix "$prefix" >/dev/null || fail "the install under $prefix"
+  outside=$(grep -v "^$prefix/" "$home/build/install_manifest.txt" || true)
+  [ -z "$outside" ] || fail "installed outside the prefix $prefix:"$'\n'"$outside"
+  [ -f "$prefix/etc/xdg/qlst/qlst.cfg" ] || fail "no default settings in $prefix/etc/xdg/qlst"
+  listing=$(as "$home/work" "$prefix/bin/qlst" /p) || fail "the program installed under $prefix: $listing"
+  grep -q "hello" <<<"$listing" || fail "the listing has no hello.txt: $listing"
+done
 rm -rf "$scratch"
 echo "prefix install ok"

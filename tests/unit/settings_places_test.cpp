@@ -86,13 +86,40 @@ TEST(SettingsPlaces, OrderOfTheSearch) {
         env.path = c.path;
         env.xdg_config_dirs = c.xdg_config_dirs;
         env.password_home = c.password_home;
-        env.installed_xdg_dir = c.installed;
+        env.installed_xdg_dir = c.installed ? c.installed : "";
         EXPECT_EQ(joined(settings_candidates(env)), c.expected)
             << (c.home ? c.home : "(no HOME)") << " " << (c.path ? c.path : "(no PATH)") << " "
             << (c.installed ? c.installed : "(none installed)");
     }
     // The program's own installed folder: the build's configuration folder.
     EXPECT_EQ(current_settings_environment().installed_xdg_dir[0], '/');
+}
+
+// An install under any prefix puts the default in that prefix's
+// configuration folder, and the program finds it from its own folder.
+TEST(SettingsPlaces, InstalledDefaultFromTheProgramsFolder) {
+    const InstallFolders usr_local = {"bin", "etc", "/usr/local/etc/xdg"};
+    struct Case {
+        const char* program_folder;
+        InstallFolders build;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/usr/local/bin", usr_local, "/usr/local/etc/xdg"},
+        {"/home/ann/.local/bin", usr_local, "/home/ann/.local/etc/xdg"},  // cmake --install --prefix ~/.local
+        {"/usr/bin", usr_local, "/etc/xdg"},                              // the prefix /usr keeps /etc
+        {"/home/ann/.local/bin", {"bin", "etc", "/etc/xdg"}, "/home/ann/.local/etc/xdg"},  // a build for /usr
+        {"/opt/q/sbin", {"sbin", "conf", "/usr/local/conf/xdg"}, "/opt/q/conf/xdg"},
+        {"/opt/q/bin", {"bin", "/srv/etc", "/srv/etc/xdg"}, "/srv/etc/xdg"},  // an absolute one stays
+        // Not in a folder of programs (the build's tree), or unknown: the build's.
+        {"/work/qlst/build", usr_local, "/usr/local/etc/xdg"},
+        {"/bin", usr_local, "/usr/local/etc/xdg"},
+        {"", usr_local, "/usr/local/etc/xdg"},
+        {"/opt/q/bin", {"/opt/q/bin", "etc", "/opt/q/etc/xdg"}, "/opt/q/etc/xdg"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(installed_xdg_folder(c.program_folder, c.build), c.expected) << c.program_folder;
+    }
 }
 
 TEST(SettingsPlaces, UserFileAndItsFolder) {
