@@ -19,7 +19,7 @@ _qlst() {
         COMPREPLY=($(compgen -W 'always never auto' -- "$cur"))
         return
     fi
-    # The width is a number of the user's: nothing to offer.
+    # --width=N: a number, nothing to offer.
     [[ $prev == --width ]] && $split && return
 
     local letters=('?' h 2 3 4 6 a c k n p s x z ,) candidates=() word
@@ -34,8 +34,8 @@ _qlst() {
     # Quoted as file names are, so that "/?" reaches qlst unexpanded (the
     # 2>/dev/null for a call outside a completion, as in the tests).
     ((${#COMPREPLY[@]})) && compopt -o filenames 2>/dev/null
-    # "--width=" takes its number right after the "=".
-    [[ ${#COMPREPLY[@]} == 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
+    # The number follows "--width=" at once.
+    [[ ${#COMPREPLY[@]} -eq 1 && $COMPREPLY == *= ]] && compopt -o nospace 2>/dev/null
     [[ $cur == -* ]] || _filedir
 } &&
     complete -F _qlst qlst

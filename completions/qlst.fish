@@ -34,6 +34,5 @@ complete -c qlst -n "$switches_allowed; and string match -q -- '-*' (commandline
 complete -c qlst -n $switches_allowed -l help -d 'the help screen'
 complete -c qlst -n $switches_allowed -l version -d 'the name and version'
 complete -c qlst -n $switches_allowed -l color -f -a 'always never auto' -d 'colours: always, never, or on a terminal only'
-# "--width=" takes its number right after the "=" (never as the next argument).
-complete -c qlst -n "$switches_allowed; and string match -q -- '-*' (commandline -ct)" -f -a --width= -d 'the width to lay the listing out for, 40 to 1000 columns'
+complete -c qlst -n $switches_allowed -l width -x -d 'the width of the listing in columns, 40 to 1000'
 complete -c qlst -n "$switches_allowed; and string match -q -- '-*' (commandline -ct)" -a -- -d 'the end of the switches'

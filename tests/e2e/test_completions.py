@@ -10,7 +10,7 @@ COMPLETIONS = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "..
 LETTERS = "? h 2 3 4 6 a c k n p s x z ,".split()
 SLASH = {"/" + letter for letter in LETTERS}
 DASH = {"-" + letter for letter in LETTERS}
-LONG = {"--help", "--version", "--color", "--width=", "--"}
+LONG = {"--help", "--version", "--color", "--"}
 COLOR = {"--color=always", "--color=never", "--color=auto"}
 
 # bash with the completion loaded, called as for the words after the line.
@@ -57,9 +57,11 @@ def complete(shell, line, cwd, home):
         # offers the value alone.
         word = line.split(" ")[-1]
         prefix = word[:word.index("=") + 1] if "=" in word else ""
-        candidates = [prefix + c for c in done.stdout.splitlines()]
+        candidates = [prefix + c for c in done.stdout.splitlines() if c]
     elif shell == "zsh":
         matches = os.path.join(home, "matches")
+        if os.path.exists(matches):  # from an earlier call
+            os.unlink(matches)
         done = subprocess.run(["zsh", "-f", "-c", ZSH, "zsh", COMPLETIONS, matches, line], **run)
         candidates = []
         if os.path.exists(matches):
@@ -91,8 +93,6 @@ CASES = [
     ("qlst --", LONG, DASH),
     ("qlst --color=", COLOR, LONG),
     ("qlst --color=a", {"--color=always", "--color=auto"}, {"--color=never"}),
-    ("qlst --w", {"--width="}, {"--color"}),
-    ("qlst --width=", set(), (LONG - {"--width="}) | {"hello.txt", "src"}),  # a number of the user's
     ("qlst ", {"hello.txt", "src"}, SLASH | DASH | LONG),
     ("qlst -- -", {"-x.txt"}, DASH | LONG),
 ]
@@ -104,3 +104,15 @@ def test_completion(shell, line, offered, not_offered, folders):
     candidates = complete(shell, line, *folders)
     assert offered <= candidates, sorted(offered - candidates)
     assert not candidates & not_offered, sorted(candidates & not_offered)
+
+
+# How each shell offers --width: bash and zsh with the "=" its number
+# follows, fish as it offers every long option that takes a value.
+WIDTH = {"bash": "--width=", "zsh": "--width=", "fish": "--width"}
+
+
+@pytest.mark.parametrize("shell", sorted(WIDTH))
+def test_width_takes_a_number(shell, folders):
+    for line in ("qlst --w", "qlst -"):
+        assert WIDTH[shell] in complete(shell, line, *folders), line
+    assert complete(shell, "qlst --width=4", *folders) == set()

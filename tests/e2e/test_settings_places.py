@@ -75,6 +75,27 @@ def test_save_from_the_system_default_goes_to_the_users_own_file(tmp_path):
     assert names_in(tmp_path) == []
 
 
+# (keys, the settings changed by them): the ends by a save, and "Exit
+# without saving"; autodetect toggled twice is no change.
+UNCHANGED = [(["esc"], "esc"), (["q"], "q"), (["Q"], "Q"), (["down"] * 11 + ["enter"], "save item"),
+             (["down"] * 12 + ["enter"], "exit item"), (["enter", "enter", "esc"], "toggled back, esc")]
+
+
+@pytest.mark.parametrize("keys", [k for k, _ in UNCHANGED], ids=[i for _, i in UNCHANGED])
+def test_a_save_that_changes_nothing_of_the_system_default_writes_nothing(tmp_path, keys):
+    # As "Exit without saving": no message, status 0, no file of the
+    # user's made (nor its folder), so later changes to the default reach
+    # the user.
+    put(system_cfg(), cfg_of(3))
+    with start(tmp_path) as s:
+        assert finish(s, keys) == 0
+        assert s.text().strip() == ""
+        assert s.mode_after == s.mode_before
+    assert not os.path.exists(os.path.dirname(user_cfg()))
+    assert open(system_cfg(), "rb").read() == cfg_of(3)
+    assert names_in(tmp_path) == []
+
+
 def test_two_users_save_from_the_system_default_at_once(tmp_path):
     # root and nobody start from the same default and save at the same
     # time: each gets a file of its own, the default and the other's stay.
@@ -110,20 +131,25 @@ def test_two_users_save_from_the_system_default_at_once(tmp_path):
     assert names_in(work) == ["a.txt"]
 
 
-# (who puts qlst.cfg in a sticky folder that everybody may write (owned by
-#  root), who lists there, whether the file is used)
-STICKY = [("nobody", "root", False), ("root", "nobody", True), ("nobody", "nobody", True)]
+# (who puts qlst.cfg in a folder where others list, who lists there,
+#  whether the file is used)
+PLANTED = [("nobody", "root", False), ("root", "nobody", True), ("nobody", "nobody", True)]
+# (the folder: its mode and its owner)
+SHARED_FOLDERS = [("sticky folder writable by all", 0o1777, 0), ("folder writable by all", 0o777, 0),
+                  ("nobody's own folder", 0o755, NOBODY)]
 
 
-@pytest.mark.parametrize("owner,runner,used", STICKY, ids=["%s's file, %s lists" % c[:2] for c in STICKY])
-def test_file_in_a_sticky_folder(tmp_path, owner, runner, used):
-    # Another user's file there is passed over; the folder owner's and the
+@pytest.mark.parametrize("place,mode,folder_owner", SHARED_FOLDERS, ids=[f[0] for f in SHARED_FOLDERS])
+@pytest.mark.parametrize("owner,runner,used", PLANTED, ids=["%s's file, %s lists" % c[:2] for c in PLANTED])
+def test_file_another_user_left(tmp_path, owner, runner, used, place, mode, folder_owner):
+    # Another user's file is passed over wherever it stands; root's and the
     # user's own are used.
     prefix = needs_ordinary_user()
     shared = tmp_path / "shared"
     shared.mkdir()
     reachable(shared)
-    os.chmod(shared, 0o1777)
+    os.chown(shared, folder_owner, folder_owner)
+    os.chmod(shared, mode)
     put(shared / "qlst.cfg", cfg_of(6))
     if owner == "nobody":
         os.chown(shared / "qlst.cfg", NOBODY, NOBODY)
@@ -140,8 +166,9 @@ def test_file_in_a_sticky_folder(tmp_path, owner, runner, used):
         # the user's own file: the planted one stays as it was.
         with start(shared) as s:
             assert s.line(8)[42:47] == " : 3 "
+            press(s, "enter")  # autodetect on
             assert finish(s) == 0
-        assert open(user_cfg(), "rb").read() == cfg_of(3)
+        assert open(user_cfg(), "rb").read() == make_cfg(columns=3)
     assert open(shared / "qlst.cfg", "rb").read() == cfg_of(6)
     assert names_in(shared) == ["qlst.cfg"]
 
@@ -182,6 +209,7 @@ def test_own_file_that_cannot_be_saved(tmp_path, case):
         s.wait_idle()
         loaded = 6 if case == "in a folder the user may not write" else 3
         assert s.line(8)[42:47] == " : %d " % loaded
+        press(s, "enter")  # a change, so that the save writes
         assert finish(s) == 1
         assert "ERROR opening file" in s.text()
     finally:

@@ -69,9 +69,9 @@ inline constexpr size_t order_text_room(size_t length) { return 2 * length + 1; 
 int cp437_codes(const char* bytes, size_t length, char* out, size_t room);
 
 struct DiskInfo {
-    int64_t available_units = 0;
-    int64_t total_units = 0;
-    int64_t bytes_per_sector = 0;
+    uint64_t available_units = 0;
+    uint64_t total_units = 0;
+    uint64_t bytes_per_sector = 0;
     int64_t sectors_per_unit = -1;  // -1 after a failed query
 };
 
@@ -94,6 +94,10 @@ bool is_directory(const char* path);
 // "C:" and the current directory with '\' separators (C:\ for the root);
 // "C:." when the current directory can no longer be found.
 std::string current_directory();
+
+// The folder that holds the running program's file, its links followed
+// ("" where the system does not tell).
+std::string program_folder();
 
 // The path as an absolute one for the eye: a relative path is put below
 // the current directory (as it stands, no ".." folded), and stays as it is
