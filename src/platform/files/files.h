@@ -34,7 +34,9 @@ int find_next(FindRecord* record);
 // Ends a search before it reported no more (nothing when it is closed).
 void find_close(FindRecord* record);
 
-// The program's own name matching (letter case of a to z aside).
+// The program's own name matching, letter case aside in every script (the
+// simple lower-case mapping of the C library's UTF-8 locale). Safe on any
+// thread.
 bool name_matches(const char* pattern, const char* name);
 // True only when name_matches(pattern, name) holds for every name ("*",
 // "*.*" and the like), so that a search can skip the walk.
@@ -54,11 +56,13 @@ size_t text_prefix_length(const char* bytes, size_t length, size_t chars);
 // a printable ASCII character as itself; one that shows as '?' in a UTF-8
 // locale (show_text) as '?'; any other as three bytes 0x80 | r >> 14,
 // 0x80 | (r >> 7 & 0x7F), 0x80 | (r & 0x7F), with r its code page 437 code
-// less 128 when code page 437 has it at 128 to 255, else 128 plus its code
-// point. So the characters of code page 437 come first in the order of
-// their codes, then the others by code point, all before ASCII and before
-// the end of a shorter name. out needs room for 2 * length + 1 bytes;
-// returns the length written before its terminating zero.
+// less 128 when code page 437 has it at 128 to 255, else that of its
+// lower-case form (when that is not ASCII): the form's code page 437 code
+// less 128, or 128 plus its code point. So the characters of code page 437
+// come first in the order of their codes, then the others by the code
+// points of their lower-case forms (Ё with ё, Δ with δ), all before ASCII
+// and before the end of a shorter name. out needs room for 2 * length + 1
+// bytes; returns the length written before its terminating zero.
 size_t order_text(const char* bytes, size_t length, char* out);
 inline constexpr size_t order_text_room(size_t length) { return 2 * length + 1; }
 
