@@ -196,3 +196,37 @@ TEST(EndWithFailure, FollowsTheOutputOnEachKindOfStandardError) {
         EXPECT_EQ(console_output_bytes(), c.out) << c.message;
     }
 }
+
+// A failure that does not end the run: its message on a line of its own
+// in the failure colours (the path in it shown as a file's, so a control
+// shows as '?'), after what standard output had, and the output goes on.
+TEST(ReportFailure, GoesOnAfterTheMessageOnEachKindOfStandardError) {
+    using Errors = ConsoleSetup::Errors;
+    struct Case {
+        PresenterKind kind;
+        Errors errors;
+        const char* out;
+    };
+    const Case cases[] = {
+        {PresenterKind::terminal, Errors::same,
+         "\r\x1b[0;34;49mmenu\n\r\x1b[0;91;49mCannot read C:x?y: gone.\n\r\x1b[0;34;49mnext\x1b[0m"},
+        {PresenterKind::terminal, Errors::plain, "\r\x1b[0;34;49mmenu\n\rCannot read C:x?y: gone.\nnext\x1b[0m"},
+        {PresenterKind::plain, Errors::terminal, "menu\n\r\x1b[0;91;49mCannot read C:x?y: gone.\n\x1b[0mnext\n"},
+        {PresenterKind::plain, Errors::plain, "menu\nCannot read C:x?y: gone.\nnext\n"},
+    };
+    for (const Case& c : cases) {
+        ConsoleSetup setup;
+        setup.kind = c.kind;
+        setup.errors = c.errors;
+        console_setup(setup);
+        set_colours(1, 0);
+        write_text("menu\n\r");
+        report_failure(
+            "Cannot read C:x\x1b"
+            "y: gone.");
+        set_colours(1, 0);
+        write_text("next");
+        console_finish();
+        EXPECT_EQ(console_output_bytes(), c.out) << static_cast<int>(c.errors);
+    }
+}

@@ -110,8 +110,8 @@ std::string listing(const TempDir& dir, int method, int threads, bool with_vanis
     config.pause = 0;
     config.sort_method = method;
     Listing run;
-    run.path.pattern_read = c_pattern(dir.path) + "\\*.*";
-    run.drive_figures = {4096, 1 << 30, 1 << 29};
+    run.path.terms = {{c_pattern(dir.path) + "\\*.*"}};
+    run.drive_figures = {1 << 30, 1 << 29};
     run.screen_rows = 25;
     ConsoleSetup setup;
     setup.kind = PresenterKind::terminal;
@@ -124,10 +124,11 @@ std::string listing(const TempDir& dir, int method, int threads, bool with_vanis
     listed = &dir;
     set_end_process_hook(throw_ended);
     try {
-        run.entries = scan_directory(run.path.pattern_read, run.drive_figures.sector_size);
+        run.entries = scan_directory(run.path.terms);
+        if (!run.entries.failure.empty()) write_text(("Cannot read: " + run.entries.failure).c_str());
         run.columns = layout_columns(run.entries.count);
-        draw_columns(run);
-        draw_summary(run);
+        PageStart page;
+        if (draw_columns(run, &page)) draw_summary(run);
         console_finish();
     } catch (const Ended&) {
     }
@@ -211,7 +212,8 @@ TEST(StatPool, PoolListsAsOneThreadDoes) {
 
 // Entries that cannot be stat'd: the link into the locked folder, which is
 // listed as itself, at the threshold and beyond the ring; and every entry
-// of a folder whose names can be read but which cannot be searched.
+// of a folder whose names can be read but which cannot be searched, which
+// cannot be listed.
 TEST(StatPool, EntriesThatCannotBeStatListAsOneThreadDoes) {
     WithoutPermissionOverride as_any_user;
     if (!as_any_user.in_effect()) GTEST_SKIP() << "root's permission override could not be left out";
@@ -228,7 +230,7 @@ TEST(StatPool, EntriesThatCannotBeStatListAsOneThreadDoes) {
     chmod(unsearchable.path.c_str(), 0444);
     std::string one = listing(unsearchable, sort_by_name, 1, false);
     EXPECT_EQ(first_difference(one, listing(unsearchable, sort_by_name, 8, false)), "");
-    EXPECT_NE(one.find("No files found."), std::string::npos);
+    EXPECT_NE(one.find("Cannot read: Permission denied"), std::string::npos);
     chmod(unsearchable.path.c_str(), 0755);
     chmod((unsearchable / "locked_dir").c_str(), 0755);
 }

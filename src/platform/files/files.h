@@ -4,6 +4,7 @@
 // file needs: its candidates read as raw bytes, its save, the user's home
 // and folders made for it.
 #pragma once
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,21 +15,44 @@ enum : uint32_t {
     ATTR_SYSTEM = 0x04,
     ATTR_DIRECTORY = 0x10,
     ATTR_ARCHIVED = 0x20,
+    // A symbolic link; every other bit and field is that of what it points
+    // to (of the link itself when it points to nothing).
+    ATTR_LINK = 0x40,
 };
 
 struct FindState;  // the open search, owned by the record
 
 struct FindRecord {
     FindState* state = nullptr;
-    int64_t size = 0;  // bytes of a regular file, else 0
+    int64_t size = 0;        // bytes of a regular file, else 0
+    uint64_t allocated = 0;  // bytes it takes on the disk (st_blocks x 512), 0 for a directory
     uint32_t attributes = 0;
     uint16_t time = 0;    // 15-11 hour, 10-5 minute, 4-0 seconds / 2
     uint16_t date = 0;    // 15-9 years since 1980, 8-5 month, 4-0 day
     char name[256] = {};  // the entry's bytes as the file system holds them (UTF-8 as a rule)
+    // Why the search could not read its directory (the system's reason, as
+    // strerror gives it); empty while it could.
+    std::string failure;
 };
 
-// 0 when the record holds a match, non-zero when there is none (or no
-// more). The search is closed when it reports no more.
+// One thing a search looks for: a pattern (an optional drive, the
+// directory, a name pattern as its last component), or with is_name a path
+// whose last component is a name as it stands, letter case aside (no
+// wildcards and no end rules: an existing entry's own name).
+struct SearchTerm {
+    std::string pattern;
+    bool is_name = false;
+};
+
+// A search of the directory of the first term for every entry that any
+// term's last component matches, each entry once; all terms lie in that
+// directory. 0 when the record holds a match, non-zero when there is none
+// (or no more): with failure set when the directory could not be read (it
+// does not exist, is not a directory, may not be read or searched, was
+// removed, or gave an error) and no entry of it is to be listed. The
+// search is closed when it reports no more.
+int find_first(const SearchTerm* terms, size_t count, int attribute_mask, FindRecord* record);
+// The search of one pattern.
 int find_first(const char* pattern, int attribute_mask, FindRecord* record);
 int find_next(FindRecord* record);
 // Ends a search before it reported no more (nothing when it is closed).
@@ -94,6 +118,24 @@ bool path_exists(const char* path);
 // Whether the path (as path_exists takes it) names a directory, a symbolic
 // link to one included.
 bool is_directory(const char* path);
+
+// What a path (as path_exists takes it) names: a directory (a symbolic link
+// to one included), another entry (a symbolic link to nothing or to a loop
+// among them), or nothing. One call for what exists.
+enum class PathKind { missing, directory, entry };
+PathKind path_kind(const char* path);
+
+// A directory's identity, the same however it is spelled (d, ./d/,
+// d/../d, a link to it).
+struct DirectoryId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    auto operator<=>(const DirectoryId&) const = default;
+};
+// The identity of the directory that a search of the pattern reads (its
+// part before the last component); false when it cannot be looked at or
+// is not a directory.
+bool search_directory_id(const char* pattern, DirectoryId* id);
 
 // "C:" and the current directory with '\' separators (C:\ for the root);
 // "C:." when the current directory can no longer be found.

@@ -1,6 +1,6 @@
 // Drives and paths: the one drive C whose root is /, patterns turned into a
-// directory and a name pattern, the current drive and directory, and
-// whether a path names an entry or a directory.
+// directory and a name pattern, the current drive and directory, what a
+// path names, and which directory a search reads.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,9 +106,27 @@ bool path_exists(const char* path) {
     return path_to_posix(path, &posix) && lstat(posix.c_str(), &st) == 0;
 }
 
-bool is_directory(const char* path) {
+bool is_directory(const char* path) { return path_kind(path) == PathKind::directory; }
+
+PathKind path_kind(const char* path) {
     PathAt at;
     struct stat st;
-    return path_to_posix(path, &at.name) && shorten(&at) && fstatat(at.dir_fd, at.name.c_str(), &st, 0) == 0 &&
-           S_ISDIR(st.st_mode);
+    if (!path_to_posix(path, &at.name) || !shorten(&at)) return PathKind::missing;
+    if (fstatat(at.dir_fd, at.name.c_str(), &st, 0) == 0)
+        return S_ISDIR(st.st_mode) ? PathKind::directory : PathKind::entry;
+    // A link to nothing, or to a loop, is an entry of its own.
+    if (fstatat(at.dir_fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return PathKind::entry;
+    return PathKind::missing;
+}
+
+bool search_directory_id(const char* pattern, DirectoryId* id) {
+    PosixPattern parts;
+    PathAt at;
+    struct stat st;
+    if (!pattern_to_posix(pattern, &parts)) return false;
+    at.name = std::move(parts.directory);
+    if (!shorten(&at) || fstatat(at.dir_fd, at.name.c_str(), &st, 0) != 0 || !S_ISDIR(st.st_mode)) return false;
+    id->device = static_cast<uint64_t>(st.st_dev);
+    id->inode = static_cast<uint64_t>(st.st_ino);
+    return true;
 }
