@@ -117,6 +117,15 @@ def test_attribute_letters_and_colours(tmp_path):
             tokens = [j, "|", rows + j] if rows + j < len(items) else [j, "|"]
             want = row(tokens, items, 2)
             assert screen_cells(s, top + 1 + j, len(want)) == want, "%s: row %d" % (args, j)
+    # The same rows as text on a pipe.
+    status, out = run_pipe(["/n2", "d"], cwd=tmp_path)
+    assert status == 0
+    lines = out.decode("utf-8").split("\n")
+    top = next(k for k, line in enumerate(lines) if line.startswith(OPEN))
+    rows = (len(items) + 1) // 2
+    for j in range(rows):
+        tokens = [j, "|", rows + j] if rows + j < len(items) else [j, "|"]
+        assert lines[top + 1 + j] == text_of(row(tokens, items, 2)).rstrip(), "pipe: row %d" % j
 
 
 def test_dot_names_are_hidden_entries_listed_and_counted(tmp_path):
