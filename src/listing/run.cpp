@@ -8,6 +8,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 
 #include "config/settings.h"
@@ -68,20 +69,21 @@ struct ListingKey {
     auto operator<=>(const ListingKey&) const = default;
 };
 
-}  // namespace
-
-bool is_switch_argument(const char* argument) {
-    if (argument[0] == '-') return true;
-    if (argument[0] != '/') return false;
-    // Plainly an absolute path: a second separator, or a name that exists
-    // ("/", "/tmp" and "/home" would otherwise be switches).
-    for (const char* p = argument + 1; *p; p++) {
-        if (is_separator(*p)) return false;
+// What an argument of a listing looks for: its last component, a name or a
+// pattern.
+struct LookedFor {
+    size_t listing;
+    bool is_name;
+    std::string_view name;
+    bool operator==(const LookedFor&) const = default;
+};
+struct LookedForHash {
+    size_t operator()(const LookedFor& looked) const {
+        return std::hash<std::string_view>{}(looked.name) ^ (looked.listing * 2 + looked.is_name);
     }
-    return !path_exists(argument);
-}
+};
 
-void apply_path_argument(const char* text, ListedPath* path) {
+void complete_path_argument(const char* text, PathKind kind, ListedPath* path) {
     std::string& pattern = path->file_spec;
     pattern = text;
     path->terms.assign(1, SearchTerm{});
@@ -108,7 +110,6 @@ void apply_path_argument(const char* text, ListedPath* path) {
     // its name holds; any other existing entry lists itself, dot or no dot;
     // of the rest, a path with a dot is a pattern as it stands, one without
     // a directory or a name without extension.
-    PathKind kind = path_kind(pattern.c_str());
     path->whole_directory = kind == PathKind::directory;
     term.is_name = kind == PathKind::entry;
     if (kind == PathKind::directory || (kind == PathKind::missing && pattern.find('.') == std::string::npos)) {
@@ -117,38 +118,94 @@ void apply_path_argument(const char* text, ListedPath* path) {
     term.pattern = pattern;
 }
 
+}  // namespace
+
+bool is_switch_argument(const char* argument) {
+    if (argument[0] == '-') return true;
+    if (argument[0] != '/') return false;
+    // Plainly an absolute path: a second separator, or a name that exists
+    // ("/", "/tmp" and "/home" would otherwise be switches).
+    for (const char* p = argument + 1; *p; p++) {
+        if (is_separator(*p)) return false;
+    }
+    return !path_exists(argument);
+}
+
+void apply_path_argument(const char* text, ListedPath* path) {
+    complete_path_argument(text, text[0] != '\0' ? path_kind(text) : PathKind::missing, path);
+}
+
+std::vector<ListedPath> path_arguments_of(const std::vector<const char*>& texts) {
+    std::vector<PathKind> kinds(texts.size());
+    path_kinds(texts.data(), texts.size(), kinds.data());
+    std::vector<ListedPath> paths(texts.size());
+    for (size_t k = 0; k < texts.size(); k++) complete_path_argument(texts[k], kinds[k], &paths[k]);
+    return paths;
+}
+
 std::vector<ListedPath> listings_of(std::vector<ListedPath> arguments) {
-    std::vector<ListedPath> listings;
-    std::map<ListingKey, size_t> listing_of;
-    // The directories by their text, each looked at once however many
-    // names a shell hands over in it.
-    std::map<std::string, std::optional<DirectoryId>> directories;
-    // The last components each listing looks for already.
-    std::vector<std::unordered_set<std::string>> looked_for;
-    for (ListedPath& argument : arguments) {
-        SearchTerm& term = argument.terms[0];
-        size_t name_at = name_start(term.pattern);
-        std::string directory = term.pattern.substr(0, name_at);
-        auto known = directories.find(directory);
-        if (known == directories.end()) {
-            DirectoryId id;
-            bool found = search_directory_id(term.pattern.c_str(), &id);
-            known = directories.emplace(directory, found ? std::optional(id) : std::nullopt).first;
+    // First the listing of each argument (none for one that adds nothing),
+    // then the listings made of them, so that the texts looked at stay
+    // where they are meanwhile.
+    std::vector<size_t> listing_of(arguments.size());
+    constexpr size_t adds_nothing = SIZE_MAX;
+    size_t listings_made = 0;
+    {
+        std::map<ListingKey, size_t> listings;
+        // The directories by their text, each looked at once however many
+        // names a shell hands over in it.
+        std::map<std::string, std::optional<DirectoryId>, std::less<>> directories;
+        // The last components each listing looks for already.
+        std::unordered_set<LookedFor, LookedForHash> looked_for(arguments.size());
+        std::string_view last_directory;
+        size_t last_shared = adds_nothing;
+        for (size_t k = 0; k < arguments.size(); k++) {
+            const ListedPath& argument = arguments[k];
+            const SearchTerm& term = argument.terms[0];
+            size_t name_at = name_start(term.pattern);
+            std::string_view directory(term.pattern.data(), name_at);
+            size_t listing = argument.whole_directory || directory != last_directory ? adds_nothing : last_shared;
+            if (listing == adds_nothing) {
+                auto known = directories.find(directory);
+                if (known == directories.end()) {
+                    DirectoryId id;
+                    bool found = search_directory_id(term.pattern.c_str(), &id);
+                    known = directories.emplace(directory, found ? std::optional(id) : std::nullopt).first;
+                }
+                const std::optional<DirectoryId>& id = known->second;
+                ListingKey key{argument.whole_directory, id.has_value(), id.value_or(DirectoryId{}),
+                               id ? "" : std::string(directory)};
+                auto at = listings.find(key);
+                if (at == listings.end()) {
+                    at = listings.emplace(std::move(key), listings_made++).first;
+                } else if (argument.whole_directory) {
+                    listing_of[k] = adds_nothing;  // the same directory again
+                    continue;
+                }
+                listing = at->second;
+            }
+            if (!argument.whole_directory) {
+                last_directory = directory;
+                last_shared = listing;
+            }
+            bool added =
+                looked_for.insert({listing, term.is_name, std::string_view(term.pattern).substr(name_at)}).second;
+            listing_of[k] = added ? listing : adds_nothing;
         }
-        const std::optional<DirectoryId>& id = known->second;
-        ListingKey key{argument.whole_directory, id.has_value(), id.value_or(DirectoryId{}), id ? "" : directory};
-        std::string name = (term.is_name ? "=" : "?") + term.pattern.substr(name_at);
-        auto [at, added] = listing_of.emplace(std::move(key), listings.size());
-        if (added) {
+    }
+    std::vector<ListedPath> listings;
+    listings.reserve(listings_made);
+    for (size_t k = 0; k < arguments.size(); k++) {
+        ListedPath& argument = arguments[k];
+        if (listing_of[k] == adds_nothing) continue;
+        if (listing_of[k] == listings.size()) {
             listings.push_back(std::move(argument));
-            looked_for.emplace_back().insert(std::move(name));
             continue;
         }
-        if (argument.whole_directory || !looked_for[at->second].insert(std::move(name)).second) continue;
-        ListedPath& shared = listings[at->second];
+        ListedPath& shared = listings[listing_of[k]];
         shared.file_spec += ' ';
         shared.file_spec.append(argument.file_spec, name_start(argument.file_spec));
-        shared.terms.push_back(std::move(term));
+        shared.terms.push_back(std::move(argument.terms[0]));
     }
     return listings;
 }
@@ -229,12 +286,10 @@ RunEnd walk_and_run(int argc, char** argv) {
     // No path argument lists the current directory; among several, an
     // empty one is "." (alone it is shown by its absolute path, as none).
     if (path_arguments.empty()) path_arguments.push_back("");
-    std::vector<ListedPath> arguments(path_arguments.size());
-    for (size_t k = 0; k < path_arguments.size(); k++) {
-        const char* text = path_arguments[k];
-        apply_path_argument(path_arguments.size() > 1 && text[0] == '\0' ? "." : text, &arguments[k]);
+    if (path_arguments.size() > 1) {
+        for (const char*& text : path_arguments) text = text[0] == '\0' ? "." : text;
     }
-    return run_listings(listings_of(std::move(arguments)));
+    return run_listings(listings_of(path_arguments_of(path_arguments)));
 }
 
 // The end of the run when memory runs out, from wherever the allocation

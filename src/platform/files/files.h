@@ -124,6 +124,10 @@ bool is_directory(const char* path);
 // among them), or nothing. One call for what exists.
 enum class PathKind { missing, directory, entry };
 PathKind path_kind(const char* path);
+// What each of the paths names, as path_kind tells: the thousands of names
+// a shell hands over are looked at on several threads (as many as the
+// directory search takes) from a threshold of paths on.
+void path_kinds(const char* const* paths, size_t count, PathKind* kinds);
 
 // A directory's identity, the same however it is spelled (d, ./d/,
 // d/../d, a link to it).

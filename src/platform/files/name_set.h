@@ -4,8 +4,8 @@
 // and the set share.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/text/letter_case.h"
@@ -28,10 +28,14 @@ inline bool same_char(long a, long b) {
 void fold_name(const char* bytes, size_t length, std::string* out);
 
 // Names without wildcards by their folded forms, found by one lookup
-// whatever their number; the patterns with wildcards tested in turn.
+// whatever their number: a table of open addressing (a power of two of
+// slots, at most half of them used), each slot the name's hash and its
+// place + 1 in names, 0 when empty. The patterns with wildcards are tested
+// in turn.
 struct NameSet {
     bool everything = false;  // a pattern that matches every name
-    std::unordered_set<std::string> names;
+    std::vector<std::string> names;
+    std::vector<uint64_t> slots;
     std::vector<std::string> patterns;
 };
 
