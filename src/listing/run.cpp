@@ -9,6 +9,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
 
 #include "config/settings.h"
@@ -66,7 +67,10 @@ struct ListingKey {
     bool identified;
     DirectoryId id;
     std::string text;
-    auto operator<=>(const ListingKey&) const = default;
+    bool operator<(const ListingKey& other) const {
+        return std::tie(whole, identified, id.device, id.inode, text) <
+               std::tie(other.whole, other.identified, other.id.device, other.id.inode, other.text);
+    }
 };
 
 // What an argument of a listing looks for: its last component, a name or a

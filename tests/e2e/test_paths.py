@@ -6,7 +6,7 @@ error with status 1 while the other arguments are still listed, and the
 disk space a listing takes as du counts it."""
 import os
 import re
-import subprocess
+import shutil
 
 import pytest
 
@@ -34,11 +34,13 @@ def listings(out):
         if not line.startswith(BANNER_START):
             continue
         path = lines[k + 2][6:58].rstrip()
-        if lines[k + 3] == "" and lines[k + 4] == "No files found.":
+        # A path longer than a row goes on in the rows below it.
+        end = next(j for j in range(k + 2, len(lines)) if "Volume:" in lines[j])
+        if lines[end + 1] == "" and lines[end + 2] == "No files found.":
             found.append((path, [], None))
             continue
-        bottom = next(j for j in range(k + 4, len(lines)) if "\u2534" in lines[j])
-        rows = lines[k + 4:bottom]
+        bottom = next(j for j in range(end + 2, len(lines)) if "\u2534" in lines[j])
+        rows = lines[end + 2:bottom]
         cells = [r[:39].rstrip() for r in rows] + [r[40:79].rstrip() for r in rows if r[40:79].strip()]
         count = int(re.match(r" +(\d+) files totalling", lines[bottom + 1]).group(1))
         found.append((path, cells, count))
@@ -285,6 +287,7 @@ def test_disk_space_as_du_counts_it(tmp_path):
     assert [s.line(first + k).rstrip() for k in range(len(rows))] == rows
 
 
+@pytest.mark.skipif(shutil.which("strace") is None, reason="strace is not installed")
 def test_links_are_marked_without_a_call_where_the_read_tells(tmp_path):
     # Links whose type the directory read gives: no lstat but for the ones
     # whose target is missing.
@@ -296,8 +299,10 @@ def test_links_are_marked_without_a_call_where_the_read_tells(tmp_path):
         os.symlink("f%d.txt" % k, d / ("l%d" % k))
     os.symlink("nowhere", d / "dangling")
     trace = tmp_path / "trace"
+    # The leak checker of a sanitizer build cannot run under ptrace.
+    env = base_env({"ASAN_OPTIONS": "verify_asan_link_order=0:detect_leaks=0"})
     with _prefixed(["strace", "-f", "-qq", "-e", "trace=newfstatat,fstatat64,lstat,statx", "-o", str(trace)]):
-        status, out = run_pipe(["/n", "d"], cwd=tmp_path, fake_now=None)
+        status, out = run_pipe(["/n", "d"], cwd=tmp_path, env=env, fake_now=None)
     assert status == 0
     assert re.search(rb"\n +41 files totalling", out)
     assert out.count(b"A  L") == 20 and out.count(b"   L") == 1

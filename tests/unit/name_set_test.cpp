@@ -75,7 +75,8 @@ TEST(NameSet, NamesAsTheyStand) {
 // matches it.
 TEST(NameSet, ManyNamesAndPatterns) {
     NameSet set;
-    for (int k = 0; k < 20000; k++) name_set_add(&set, "f" + std::to_string(k) + ".log", true);
+    // Appended: GCC 12 at -O3 warns falsely of an overlap in "f" + std::to_string(k).
+    for (int k = 0; k < 20000; k++) name_set_add(&set, std::string("f").append(std::to_string(k)).append(".log"), true);
     name_set_add(&set, "*.JPG", false);
     name_set_add(&set, "notes?.txt", false);
     EXPECT_TRUE(in_set(set, "f0.log"));

@@ -4,7 +4,6 @@
 // file needs: its candidates read as raw bytes, its save, the user's home
 // and folders made for it.
 #pragma once
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -134,7 +133,7 @@ void path_kinds(const char* const* paths, size_t count, PathKind* kinds);
 struct DirectoryId {
     uint64_t device = 0;
     uint64_t inode = 0;
-    auto operator<=>(const DirectoryId&) const = default;
+    bool operator==(const DirectoryId&) const = default;
 };
 // The identity of the directory that a search of the pattern reads (its
 // part before the last component); false when it cannot be looked at or
