@@ -218,9 +218,11 @@ bool read_drive_info(int drive, const std::string& pattern, DriveFigures* figure
     DiskInfo info;
     disk_free(drive, &info, pattern.c_str());
     if (info.sectors_per_unit == -1) return false;
-    uint64_t unit_bytes = static_cast<uint64_t>(info.sectors_per_unit) * static_cast<uint64_t>(info.bytes_per_sector);
-    figures->free_bytes = static_cast<uint64_t>(info.available_units) * unit_bytes;
-    figures->total_bytes = static_cast<uint64_t>(info.total_units) * unit_bytes;
+    // The unit's bytes fit 64 bits (a sector count of a unit times a sector
+    // size); the products with the unit counts may not.
+    DriveBytes unit_bytes = static_cast<DriveBytes>(info.sectors_per_unit) * info.bytes_per_sector;
+    figures->free_bytes = info.available_units * unit_bytes;
+    figures->total_bytes = info.total_units * unit_bytes;
     return true;
 }
 

@@ -33,10 +33,13 @@ struct ListedPath {
     bool whole_directory = false;
 };
 
-// The listed drive's figures, read once before the scan.
+// The listed drive's figures, read once before the scan. The bytes are
+// products of two 64-bit figures, held whole: a file system may report
+// more than 2^64 bytes.
+using DriveBytes = unsigned __int128;
 struct DriveFigures {
-    uint64_t total_bytes = 0;
-    uint64_t free_bytes = 0;
+    DriveBytes total_bytes = 0;
+    DriveBytes free_bytes = 0;
 };
 
 // The scan's entry records and the texts they point at, in blocks that

@@ -128,6 +128,12 @@ def shell_prefix(script, *args):
     return ["sh", "-c", script, "sh"] + [str(a) for a in args]
 
 
+# The sanitizer options of a run under strace: the leak checker of a
+# sanitizer build cannot work under ptrace and would end the run with
+# status 1 at its exit.
+UNDER_PTRACE = {"ASAN_OPTIONS": "verify_asan_link_order=0:detect_leaks=0"}
+
+
 def sanitized_build():
     """True when the qlst under test was built with the sanitizers."""
     cache = os.path.join(harness.BUILD_DIR, "CMakeCache.txt")

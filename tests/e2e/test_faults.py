@@ -10,7 +10,7 @@ import subprocess
 
 import pytest
 
-from fault_util import WrappedSession, last_sgr_is_reset, private_mounts_unavailable
+from fault_util import UNDER_PTRACE, WrappedSession, _prefixed, last_sgr_is_reset, private_mounts_unavailable
 from harness import base_env, make_cfg, run_pipe, user_cfg
 from users_util import NOBODY, env_of, home_of, no_place_of_ones_own, ordinary_user_prefix, reachable
 
@@ -247,10 +247,16 @@ def test_failed_save_message_stands_on_its_own_row(tmp_path):
     assert s.text().strip() == "ERROR writing file\n$"
 
 
-def plant_link(folder, target):
-    """Makes folder sticky and writable by all and puts in it a link named
-    qlst.cfg to target, made by the user nobody."""
-    os.chmod(folder, 0o1777)
+# The folders another user can plant a link in: (case, mode, whose folder).
+PLANTING_FOLDERS = [("sticky folder writable by all", 0o1777, 0), ("folder writable by all", 0o777, 0),
+                    ("the other user's own folder", 0o755, NOBODY)]
+
+
+def plant_link(folder, target, mode=0o1777, owner=0):
+    """Gives folder the mode and owner and puts in it a link named qlst.cfg
+    to target, made by the user nobody."""
+    os.chown(folder, owner, owner)
+    os.chmod(folder, mode)
     subprocess.run(ordinary_user_prefix() + ["/bin/ln", "-s", target, os.path.join(folder, "qlst.cfg")],
                    check=True, timeout=10)
 
@@ -260,11 +266,12 @@ LINK_OWNERS = [("planted link", "nobody", True), ("planted dangling link", "nobo
                ("own link", "root", True)]
 
 
+@pytest.mark.parametrize("place,mode,folder_owner", PLANTING_FOLDERS, ids=[f[0] for f in PLANTING_FOLDERS])
 @pytest.mark.parametrize("case,owner,exists", LINK_OWNERS, ids=[c[0] for c in LINK_OWNERS])
-def test_link_in_a_sticky_folder(tmp_path, case, owner, exists):
-    # A link that another user put in a folder writable by all is neither
-    # read nor written through: what it points to stays byte for byte, and
-    # the defaults are saved to the user's own file.
+def test_link_planted_by_another_user(tmp_path, case, owner, exists, place, mode, folder_owner):
+    # A link that another user put where the user lists, in whatever
+    # folder, is neither read nor written through: what it points to stays
+    # byte for byte, and the defaults are saved to the user's own file.
     if ordinary_user_prefix() is None:
         pytest.skip("planting a link as another user needs root and setpriv")
     target = tmp_path / "root.cfg"
@@ -273,7 +280,7 @@ def test_link_in_a_sticky_folder(tmp_path, case, owner, exists):
     folder = str(tmp_path / "shared")
     os.mkdir(folder)
     reachable(folder)
-    plant_link(folder, str(target))
+    plant_link(folder, str(target), mode, folder_owner)
     link = os.path.join(folder, "qlst.cfg")
     if owner == "root":
         os.lchown(link, 0, 0)
@@ -293,3 +300,67 @@ def test_link_in_a_sticky_folder(tmp_path, case, owner, exists):
     assert os.lstat(link).st_uid == (0 if owner == "root" else NOBODY)
     assert os.listdir(folder) == ["qlst.cfg"]
     assert_terminal_restored(s)
+
+
+STRACE = "/usr/bin/strace"
+
+
+@pytest.mark.skipif(not os.path.exists(STRACE), reason="strace is not installed")
+@pytest.mark.parametrize("owner", ["nobody", "root"])
+def test_settings_link_to_what_is_no_file_is_never_opened(tmp_path, owner):
+    # A link to a FIFO or a device is judged before anything is opened
+    # through it: opening one can act (a FIFO's writer goes on, /dev/ptmx
+    # makes a terminal), whoever made the link.
+    if owner == "nobody" and ordinary_user_prefix() is None:
+        pytest.skip("planting a link as another user needs root and setpriv")
+    folder = tmp_path / "shared"
+    folder.mkdir()
+    reachable(folder)
+    os.mkfifo(tmp_path / "pipe-end")
+    if owner == "nobody":
+        plant_link(str(folder), str(tmp_path / "pipe-end"), 0o777)
+    else:
+        os.symlink(str(tmp_path / "pipe-end"), folder / "qlst.cfg")
+    log = tmp_path / "calls"
+    trace = [STRACE, "-f", "-o", str(log), "-e", "trace=open,openat,openat2"]
+    with _prefixed(trace):
+        status, _, errors = run_pipe([], str(folder), env=base_env(UNDER_PTRACE), errors=True, fake_now=None)
+    assert status == 1 and b"Cannot open QLST.CFG" in errors
+    calls = log.read_text()
+    assert "openat" in calls
+    assert "pipe-end" not in calls
+
+
+@pytest.mark.skipif(not os.path.exists(STRACE), reason="strace is not installed")
+def test_save_whose_folder_is_moved_meanwhile_completes_in_the_folder_it_opened(tmp_path):
+    # The new file's sync waits three seconds; meanwhile the settings folder
+    # is moved away and another one put in its place. The save finishes in
+    # the folder it began in: no new file in either, nothing in the new one.
+    own = user_cfg()
+    folder = os.path.dirname(own)
+    os.makedirs(folder)
+    with open(own, "wb") as f:
+        f.write(OLD)
+    work = tmp_path / "work"
+    work.mkdir()
+    delay = [STRACE, "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=3000000:when=1"]
+    s = WrappedSession(["/k"], cwd=work, prefix=delay, fake_now=None, env=base_env(UNDER_PTRACE))
+    try:
+        s.wait_for("Exit without saving")
+        s.wait_idle()
+        s.send(["enter", "esc"], wait=False)
+
+        def written_new_file():
+            return [n for n in os.listdir(folder) if n.startswith(".qlst.cfg.") and
+                    os.stat(os.path.join(folder, n)).st_size == len(NEW)]
+        s.wait_until(lambda: written_new_file(), "the new file was never written")
+        os.rename(folder, folder + ".moved")
+        os.mkdir(folder)
+        s.status = s.wait_exit()
+    finally:
+        s.close()
+    assert s.status == 0, s.text()
+    assert "Changes written to" in s.text()
+    assert names_in(folder + ".moved") == ["qlst.cfg"]
+    assert open(os.path.join(folder + ".moved", "qlst.cfg"), "rb").read() == NEW
+    assert names_in(folder) == []

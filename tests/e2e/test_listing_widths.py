@@ -5,7 +5,7 @@ import re
 
 import pytest
 
-from harness import QLST_FAKE_DISK, Session, base_env, run_pty, write_cfg
+from harness import QLST_FAKE_DISK, Session, base_env, run_pipe, run_pty, write_cfg
 from listing_screen import (BOTTOM_J, COLOURS, OPEN, TOP_J, V, Item, bottom_line, f32, grouped,
                             make_file, name_field, on_disk, row, screen_cells, summary_rows, text_of,
                             top_line)
@@ -127,6 +127,23 @@ def test_summary_fits_the_screen(tmp_path, drive, large_files):
     if drive == BIG_DRIVE:
         # The drive line of a disk of hundreds of gigabytes stays on one row.
         assert summary_rows(second) == [second.lstrip()]
+
+
+@pytest.mark.parametrize("units", [2 ** 55, 2 ** 55 + 3, 2 ** 64 - 1])
+def test_drive_of_more_than_2_to_the_64_bytes(tmp_path, units):
+    # Units of 512 bytes: 2^55 of them are 2^64 bytes, which wrapped to 0
+    # (an invalid drive), and 2^55 + 3 to 1,536. The figures are shown
+    # whole, rounded through single precision as every figure is.
+    write_cfg(tmp_path)
+    (tmp_path / "a.txt").write_bytes(b"")
+    available = units // 2
+    env = base_env({"QLST_FAKE_DISK": "%d %d 512" % (available, units)})
+    status, out = run_pipe(["/2"], cwd=tmp_path, env=env, program=QLST_FAKE_DISK)
+    assert status == 0
+    _, second = summary_lines(1, 0, 0, available * 512, units * 512)
+    lines = out.decode().splitlines()
+    rows = summary_rows(second)
+    assert lines[-len(rows):] == rows
 
 
 def test_summary_rows_model():

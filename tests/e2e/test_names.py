@@ -2,15 +2,17 @@
 locale, counted in terminal columns (pyte gives a wide character two
 cells), cut at whole characters, with every separator under its frame
 junction in each layout; control, bidirectional and invalid characters as
-'?'; names as code page 437 shows them in the C locale; both cases of a
+'?'; names as code page 437 shows them in the C locale, and never a byte
+of a C1 control where the output is code page 437 itself; both cases of a
 letter taken as one in the order and in patterns, in every script."""
 import os
 import re
+import subprocess
 import unicodedata
 
 import pytest
 
-from fault_util import c1_controls, foreign_control_bytes
+from fault_util import CSI, c1_controls, foreign_control_bytes
 from harness import run_pipe, run_pty
 from listing_screen import COLOURS, EXT_FG, WIDTH, make_file, names_folder
 
@@ -28,7 +30,14 @@ SCRIPTS = {
     "\u9577\u3044\u540d\u524d\u306e\u30d5\u30a1\u30a4\u30eb\u3067\u3059.txt": "\u9577\u3044\u540d~  txt",
     "\u65e5\u672c\u8a9e\u306e\u30d5\u30a1\u30a4\u30eb\u540d\u524d": "\u65e5\u672c\u8a9e\u306e\u30d5~ ",
     "evil\u202etxt.exe": "evil?txt exe",
+    # Format characters of no width show as '?', never as combining marks:
+    # a zero-width space, a joiner between two wide characters.
+    "zero\u200bwidth.txt": "zero?wi~ txt",
+    "\U0001f468\u200d\U0001f469.txt": "\U0001f468?\U0001f469    txt",
 }
+# Format characters of no width (Unicode category Cf).
+FORMAT = [0x200B, 0x200C, 0x200D, 0x2060, 0x2061, 0x2064, 0xFEFF, 0xFFF9, 0xFFFB, 0xE0001, 0xE0041,
+          0xE007F] + list(range(0x206A, 0x2070))
 BIDI = [0x061C, 0x200E, 0x200F] + list(range(0x202A, 0x202F)) + list(range(0x2066, 0x206A))
 
 
@@ -99,7 +108,7 @@ def test_names_in_their_own_characters_cell_by_cell(scripts):
         colour = (EXT_FG[ext], 0) if ext in EXT_FG else COLOURS["default_file"]
         assert {s.colours(c, row)[:2] for c in range(column, column + 12)} == {colour}, name
     assert_separators_under_junctions(s)
-    assert [ord(c) for c in bytes(s.raw).decode("utf-8") if ord(c) in BIDI] == []
+    assert [ord(c) for c in bytes(s.raw).decode("utf-8") if ord(c) in BIDI + FORMAT] == []
 
 
 def test_names_on_a_pipe_keep_their_columns(scripts):
@@ -109,7 +118,8 @@ def test_names_on_a_pipe_keep_their_columns(scripts):
     lines = out.decode("utf-8").split("\n")
     top = next(k for k, line in enumerate(lines) if "\u252c" in line)
     junctions = [k for k, cell in enumerate(columns_of(lines[top])) if cell == "\u252c"]
-    body = lines[top + 1:top + 3]
+    bottom = next(k for k, line in enumerate(lines) if "\u2534" in line)
+    body = lines[top + 1:bottom]
     for line in body:
         cells = columns_of(line)
         assert [k for k, cell in enumerate(cells) if cell == "\u2502"] == junctions, line
@@ -164,6 +174,8 @@ BAD = [
     "\u65e5".encode() * 80 + b".txt",
     "a\u202eb\u2066c\u2067d\u2068e\u2069f\u200eg\u200fh\u061ci".encode(),
     "\u2028line\u2029para".encode(), b"\xff\xfe\xc0\x80",
+    "".join(chr(c) + "x" for c in FORMAT).encode(),
+    ("\u65e5\u200d" * 6).encode(),              # a joiner before each wide character
 ]
 
 
@@ -175,7 +187,7 @@ def test_bad_names_keep_the_rows_aligned(tmp_path, columns):
     assert_separators_under_junctions(s)
     assert len(name_fields(s, columns)) == len(BAD)
     assert foreign_control_bytes(s.raw) == [] and c1_controls(s.raw) == []
-    assert [c for c in bytes(s.raw).decode("utf-8") if ord(c) in BIDI or 0xD800 <= ord(c) < 0xE000] == []
+    assert [c for c in bytes(s.raw).decode("utf-8") if ord(c) in BIDI + FORMAT or 0xD800 <= ord(c) < 0xE000] == []
     assert "\u0378" not in bytes(s.raw).decode("utf-8")
 
 
@@ -220,17 +232,66 @@ def name_fields_ascii(s):
     return out
 
 
-def test_header_shows_the_path_in_its_own_characters(scripts):
+@pytest.mark.parametrize("name,shown", [
+    ("\u0424\u043e\u0442\u043e \u65e5\u672c", "\u0424\u043e\u0442\u043e \u65e5\u672c"),
+    ("\u65e5\u200d\u672c\ufeff", "\u65e5?\u672c?"),  # format characters of no width
+])
+def test_header_shows_the_path_in_its_own_characters(scripts, name, shown):
     folder, env = scripts
-    inner = folder / "\u0424\u043e\u0442\u043e \u65e5\u672c"
+    inner = folder / name
     inner.mkdir(exist_ok=True)
     make_file(inner / "a.txt")
-    s = run_pty(["\u0424\u043e\u0442\u043e \u65e5\u672c"], cwd=folder, env=env)
+    s = run_pty([name], cwd=folder, env=env)
     assert s.status == 0
     row = next(r for r in range(1, s.rows + 1) if s.line(r).startswith("Path: "))
-    expected = columns_of("Path: C:\u0424\u043e\u0442\u043e \u65e5\u672c\\*.*")
+    expected = columns_of("Path: C:" + shown + "\\*.*")
     assert screen_cells(s, row)[:len(expected)] == expected
     assert "".join(screen_cells(s, row)[58:66]) == "Volume: "
+
+
+@pytest.fixture(scope="module")
+def cp437_locale(tmp_path_factory):
+    """The variables of a locale whose character set is code page 437 itself,
+    made with localedef in the scratch folder."""
+    folder = tmp_path_factory.mktemp("locales")
+    try:
+        subprocess.run(["localedef", "-i", "en_US", "-f", "IBM437", str(folder / "en_US.IBM437")],
+                       check=True, capture_output=True, timeout=120)
+    except (OSError, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
+        pytest.skip("no code page 437 locale can be made here: %s" % e)
+    # The C library keeps a copy of LOCPATH for the life of the process,
+    # which the leak checker of a sanitizer build would take for a leak.
+    suppressions = folder / "leaks.supp"
+    suppressions.write_text("leak:__argz_add_sep\n")
+    return {"LOCPATH": str(folder), "LANG": "en_US.IBM437", "LC_ALL": "en_US.IBM437",
+            "LSAN_OPTIONS": "suppressions=%s" % suppressions}
+
+
+# Names whose characters code page 437 has at 128 to 159, which an 8-bit
+# terminal takes for C1 controls: 0x9B (¢) is CSI, so "¢2J" would clear the
+# screen and "¢6n" make the terminal type a reply. As shown in 12 columns.
+C1_NAMES = {
+    "\u00a22J": "?2J",
+    "a\u00a231;5mRED": "a?31;5mRED",
+    "\u00a26n": "?6n",
+    "\u00e9t\u00e9.txt": "?t?      txt",
+    "\u00c7a.doc": "?a       doc",
+    "\u00e1gua.txt": "\u00e1gua     txt",  # á is 160: shown
+}
+
+
+def test_code_page_437_output_sends_no_c1_byte(tmp_path, cp437_locale):
+    names, env = names_folder(tmp_path, [name.encode() for name in C1_NAMES])
+    env = dict(env, **cp437_locale)
+    s = run_pty(["/6", "/n"], cwd=names, env=env)
+    status, out = run_pipe(["/6", "/n"], cwd=names, env=env)
+    assert s.status == status == 0
+    for raw in (CSI.sub(b"", bytes(s.raw)), out):
+        assert [b for b in raw if 0x80 <= b < 0xA0] == []
+        text = raw.decode("cp437")
+        assert "\u2500\u252c\u2500" in text  # the frame in code page 437's own bytes
+        for shown in C1_NAMES.values():
+            assert shown.rstrip() in text, (shown, text)
 
 
 # Letter case in every script: names in both cases of Cyrillic and Greek,

@@ -109,20 +109,25 @@ def test_two_users_save_from_the_system_default_at_once(tmp_path):
     assert names_in(work) == ["a.txt"]
 
 
-# (who puts qlst.cfg in a sticky folder that everybody may write (owned by
-#  root), who lists there, whether the file is used)
-STICKY = [("nobody", "root", False), ("root", "nobody", True), ("nobody", "nobody", True)]
+# (who puts qlst.cfg in a folder where others list, who lists there,
+#  whether the file is used)
+PLANTED = [("nobody", "root", False), ("root", "nobody", True), ("nobody", "nobody", True)]
+# (the folder: its mode and its owner)
+SHARED_FOLDERS = [("sticky folder writable by all", 0o1777, 0), ("folder writable by all", 0o777, 0),
+                  ("nobody's own folder", 0o755, NOBODY)]
 
 
-@pytest.mark.parametrize("owner,runner,used", STICKY, ids=["%s's file, %s lists" % c[:2] for c in STICKY])
-def test_file_in_a_sticky_folder(tmp_path, owner, runner, used):
-    # Another user's file there is passed over; the folder owner's and the
+@pytest.mark.parametrize("place,mode,folder_owner", SHARED_FOLDERS, ids=[f[0] for f in SHARED_FOLDERS])
+@pytest.mark.parametrize("owner,runner,used", PLANTED, ids=["%s's file, %s lists" % c[:2] for c in PLANTED])
+def test_file_another_user_left(tmp_path, owner, runner, used, place, mode, folder_owner):
+    # Another user's file is passed over wherever it stands; root's and the
     # user's own are used.
     prefix = needs_ordinary_user()
     shared = tmp_path / "shared"
     shared.mkdir()
     reachable(shared)
-    os.chmod(shared, 0o1777)
+    os.chown(shared, folder_owner, folder_owner)
+    os.chmod(shared, mode)
     put(shared / "qlst.cfg", cfg_of(6))
     if owner == "nobody":
         os.chown(shared / "qlst.cfg", NOBODY, NOBODY)

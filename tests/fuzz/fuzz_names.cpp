@@ -7,9 +7,11 @@
 // name; a name without wildcards matches itself in either letter case; a
 // pattern that the search takes for one matching everything does match
 // the name. Shown in any character set, a text gives cells of any
-// character but never a control or a bidirectional control, one per
-// character but for the combining marks in UTF-8, a printable ASCII
-// character as itself; cut to some columns it is the start of the whole.
+// character but never a control, a bidirectional control or a format
+// character of no width, one per character but for the combining marks in
+// UTF-8, a printable ASCII character as itself, and in code page 437
+// output no code from 128 to 159 (C1 controls to an 8-bit terminal); cut
+// to some columns it is the start of the whole.
 // Order texts hold no zero and put the two texts in the order of their
 // characters that the listing's rules give.
 #include <locale.h>
@@ -111,6 +113,14 @@ bool reference_matches(const std::string& pattern, const std::string& name) {
     return reference_match(lowered(pattern), n);
 }
 
+// The format characters of no width that terminals treat differently,
+// stated apart from the program's table: none may reach a cell or a mark.
+bool is_listed_format_character(long code) {
+    return (code >= 0x200B && code <= 0x200F) || (code >= 0x2060 && code <= 0x2064) ||
+           (code >= 0x2066 && code <= 0x206F) || code == 0xFEFF || (code >= 0xFFF9 && code <= 0xFFFB) ||
+           code == 0xE0001 || (code >= 0xE0020 && code <= 0xE007F);
+}
+
 bool has_wildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
 // A character of code page 437 at 128 to 255 (r its code less 128) sorts
@@ -170,15 +180,17 @@ void check_shown(const std::string& text, Charset charset) {
         FUZZ_CHECK(c.width == 1 || (c.width == 2 && charset == Charset::utf8));
         if (c.ch < 256) {
             FUZZ_CHECK(c.ch >= 32 && c.ch != 127 && c.width == 1);
+            FUZZ_CHECK(charset != Charset::cp437 || c.ch < 128 || c.ch >= 160);
         } else {
             FUZZ_CHECK((c.ch & cell_unicode) && charset == Charset::utf8);
             long code = c.ch & cell_code_point_mask;
-            FUZZ_CHECK(code >= 0xA0 && code <= 0x10FFFF && !is_bidi_control(code));
+            FUZZ_CHECK(code >= 0xA0 && code <= 0x10FFFF && !is_bidi_control(code) && !is_listed_format_character(code));
             FUZZ_CHECK(!(code >= 0xD800 && code < 0xE000) && char_info(code).width == c.width);
         }
         for (uint32_t mark : c.marks) {
             if (mark == 0) continue;
-            FUZZ_CHECK(charset == Charset::utf8 && char_info(mark).width == 0 && !is_bidi_control(mark));
+            FUZZ_CHECK(charset == Charset::utf8 && char_info(mark).width == 0 && !is_bidi_control(mark) &&
+                       !is_listed_format_character(mark));
         }
     }
     // A printable ASCII character is itself, at its place when all before
@@ -210,12 +222,13 @@ void check_texts(const std::string& a, const std::string& b) {
     if (is_plain_text(a.data(), a.size())) FUZZ_CHECK(order_a == a);
     int order = compare_two_keys(order_a.c_str(), order_b.c_str(), "", "", 1);
     FUZZ_CHECK((order > 0) - (order < 0) == reference_order(a, b));
-    // The extension table's codes: every character one of code page 437.
+    // The extension table's codes: every character one of code page 437,
+    // each its code as an ASCII console keeps it for its look-alike.
     char codes[16];
     int count = cp437_codes(a.data(), a.size(), codes, sizeof codes);
     if (count >= 0) {
         std::vector<ShownChar> shown(a.size() + 1);
-        FUZZ_CHECK(show_text(a.data(), a.size(), Charset::cp437, shown.data()) == static_cast<size_t>(count));
+        FUZZ_CHECK(show_text(a.data(), a.size(), Charset::ascii, shown.data()) == static_cast<size_t>(count));
         for (int k = 0; k < count; k++)
             FUZZ_CHECK(shown[static_cast<size_t>(k)].ch == static_cast<unsigned char>(codes[k]));
     }

@@ -10,8 +10,8 @@
 
 int main(int argc, char** argv) {
     const char* figures = std::getenv("QLST_FAKE_DISK");
-    long long available = 0, total = 0, sector = 0;
-    if (figures && std::sscanf(figures, "%lld %lld %lld", &available, &total, &sector) == 3) {
+    unsigned long long available = 0, total = 0, sector = 0;
+    if (figures && std::sscanf(figures, "%llu %llu %llu", &available, &total, &sector) == 3) {
         DiskInfo info;
         info.available_units = available;
         info.total_units = total;

@@ -13,16 +13,16 @@ TEST(FilesDiskFree, DrivesAndTheFileSystemOfThePattern) {
         DiskInfo info;
         disk_free(drive_c, &info, (c_pattern(dir.path) + "\\*.*").c_str());
         EXPECT_EQ(info.sectors_per_unit, 1);
-        EXPECT_EQ(info.total_units, static_cast<int64_t>(expected.f_blocks));
-        EXPECT_EQ(info.bytes_per_sector, static_cast<int64_t>(expected.f_frsize));
-        EXPECT_GT(info.total_units, 0);
+        EXPECT_EQ(info.total_units, static_cast<uint64_t>(expected.f_blocks));
+        EXPECT_EQ(info.bytes_per_sector, static_cast<uint64_t>(expected.f_frsize));
+        EXPECT_GT(info.total_units, 0u);
     }
     for (int drive : {0, 1, 3, 25, 26, -1}) {
         DiskInfo info;
         info.available_units = 7;
         disk_free(drive, &info, "C:\\*.*");
         EXPECT_EQ(info.sectors_per_unit, -1) << drive;
-        EXPECT_EQ(info.available_units, 7);  // nothing else written
+        EXPECT_EQ(info.available_units, 7u);  // nothing else written
     }
     struct statvfs root;
     ASSERT_EQ(statvfs("/", &root), 0);
@@ -31,6 +31,6 @@ TEST(FilesDiskFree, DrivesAndTheFileSystemOfThePattern) {
         DiskInfo info;
         disk_free(drive_c, &info, pattern);
         EXPECT_EQ(info.sectors_per_unit, 1);
-        EXPECT_EQ(info.total_units, static_cast<int64_t>(root.f_blocks)) << (pattern ? pattern : "none");
+        EXPECT_EQ(info.total_units, static_cast<uint64_t>(root.f_blocks)) << (pattern ? pattern : "none");
     }
 }

@@ -1,5 +1,6 @@
 // The path arguments: their completion, the drive, the patterns shown and
-// read, what an existing entry names, and the listings of several.
+// read, what an existing entry names, and the listings of several; the
+// drive's figures.
 #include "listing/run.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "listing/state.h"
+#include "platform/files/files.h"
+#include "platform/files/test_seam.h"
 #include "support/temp_dir.h"
 
 // In a folder of known contents: an existing directory lists what is in
@@ -167,4 +170,35 @@ TEST(PathArgument, VeryLongArgumentIsKeptWhole) {
     ListedPath path;
     apply_path_argument(long_name.c_str(), &path);
     EXPECT_EQ(path.file_spec, long_name + "\\*.*");
+}
+
+// The drive's bytes are products of two 64-bit figures: a file system of
+// more than 2^64 bytes (FUSE may report one) is a valid drive, its figures
+// whole, never wrapped.
+TEST(DriveFigures, BeyondSixtyFourBitsAreNotWrapped) {
+    const uint64_t two_55 = uint64_t{1} << 55;
+    struct Case {
+        uint64_t available;
+        uint64_t total;
+        uint64_t sector;
+    };
+    const Case cases[] = {
+        {two_55, two_55, 512},                 // exactly 2^64 bytes: once 0, an invalid drive
+        {two_55 + 3, two_55 + 3, 512},         // 2^64 + 1,536: once 1,536
+        {UINT64_MAX, UINT64_MAX, UINT64_MAX},  // the largest figures of all
+        {120000000, 244000000, 4096},          // a disk of today, as before
+    };
+    for (const Case& c : cases) {
+        DiskInfo info;
+        info.available_units = c.available;
+        info.total_units = c.total;
+        info.bytes_per_sector = c.sector;
+        info.sectors_per_unit = 1;
+        disk_free_fake_for_test(&info);
+        DriveFigures figures;
+        EXPECT_TRUE(read_drive_info(drive_c, "*.*", &figures));
+        EXPECT_TRUE(figures.total_bytes == static_cast<DriveBytes>(c.total) * c.sector) << c.total;
+        EXPECT_TRUE(figures.free_bytes == static_cast<DriveBytes>(c.available) * c.sector) << c.available;
+    }
+    disk_free_fake_for_test(nullptr);
 }

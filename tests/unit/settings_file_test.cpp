@@ -164,6 +164,28 @@ TEST(FilesSettingsSave, WithoutReplaceOnlyWhereThereIsNoFile) {
     EXPECT_EQ(sorted_names(dir), "late.cfg made.cfg qlst.cfg ");
 }
 
+TEST(FilesSettingsSave, CompletesInTheFolderItOpenedThoughTheFolderMoves) {
+    TempDir dir;
+    mkdir((dir / "qlst").c_str(), 0755);
+    dir.write("qlst/qlst.cfg", "old");
+    for (bool fails : {false, true}) {
+        SettingsFile* file = settings_create((dir / "qlst/qlst.cfg").c_str());
+        ASSERT_NE(file, nullptr);
+        // The folder is moved away and another put in its place.
+        ASSERT_EQ(rename((dir / "qlst").c_str(), (dir / "moved").c_str()), 0);
+        mkdir((dir / "qlst").c_str(), 0755);
+        settings_write_text(file, "new", 3);
+        if (fails) settings_fail_next(SettingsFailure::rename);
+        EXPECT_EQ(settings_commit(file), !fails);
+        EXPECT_EQ(contents(dir / "moved/qlst.cfg"), fails ? "old" : "new");
+        EXPECT_EQ(TempDir::names_of(dir / "moved"), std::vector<std::string>{"qlst.cfg"});
+        EXPECT_TRUE(TempDir::names_of(dir / "qlst").empty());
+        rmdir((dir / "qlst").c_str());
+        ASSERT_EQ(rename((dir / "moved").c_str(), (dir / "qlst").c_str()), 0);
+        dir.write("qlst/qlst.cfg", "old");
+    }
+}
+
 TEST(FilesSettingsSave, MayReplace) {
     TempDir dir;
     dir.write("file.cfg", "x");

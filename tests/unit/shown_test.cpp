@@ -41,11 +41,11 @@ TEST(ShowText, InEachCharacterSet) {
     struct Case {
         std::string bytes;
         std::vector<Shown> utf8;
-        std::vector<Shown> other;  // code page 437 and ASCII alike
+        std::vector<Shown> other;  // code page 437 and ASCII alike (but CodePage437OutputHasNoC1Codes)
     };
     const Case cases[] = {
         {"ab", {{'a', 1}, {'b', 1}}, {{'a', 1}, {'b', 1}}},
-        {"\xC3\xA9", {{130, 1}}, {{130, 1}}},                    // é: its code page 437 code in both
+        {"\xC3\xA1", {{160, 1}}, {{160, 1}}},                    // á: its code page 437 code in both
         {"\xD0\x96", {{U | 0x416, 1}}, {{'?', 1}}},              // Ж
         {"\xE6\x97\xA5", {{U | 0x65E5, 2}}, {{'?', 1}}},         // 日, two columns
         {"\xF0\x9F\x8E\x89", {{U | 0x1F389, 2}}, {{'?', 1}}},    // 🎉
@@ -62,11 +62,47 @@ TEST(ShowText, InEachCharacterSet) {
         {"\xED\xA0\x80", {{'?', 1}, {'?', 1}, {'?', 1}}, {{'?', 1}, {'?', 1}, {'?', 1}}},  // a surrogate
         {"\xCD\xB8", {{'?', 1}}, {{'?', 1}}},                                              // unassigned
         {"\xE2\x98\xBA", {{U | 0x263A, 1}}, {{'?', 1}}},  // ☺, which code page 437 keeps at 1
+        // Format characters of no width are no combining marks: zero-width
+        // space, joiner, word joiner, byte order mark, a tag.
+        {"a\xE2\x80\x8B"
+         "b",
+         {{'a', 1}, {'?', 1}, {'b', 1}},
+         {{'a', 1}, {'?', 1}, {'b', 1}}},
+        {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",
+         {{U | 0x1F468, 2}, {'?', 1}, {U | 0x1F469, 2}},
+         {{'?', 1}, {'?', 1}, {'?', 1}}},
+        {"\xE2\x81\xA0\xEF\xBB\xBF\xF3\xA0\x80\x81", {{'?', 1}, {'?', 1}, {'?', 1}}, {{'?', 1}, {'?', 1}, {'?', 1}}},
+        {"\xC2\xAD", {{U | 0xAD, 1}}, {{'?', 1}}},  // the soft hyphen has a width
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shown_of(c.bytes, Charset::utf8), c.utf8) << c.bytes;
         EXPECT_EQ(shown_of(c.bytes, Charset::cp437), c.other) << c.bytes;
         EXPECT_EQ(shown_of(c.bytes, Charset::ascii), c.other) << c.bytes;
+    }
+}
+
+// An 8-bit terminal takes the bytes 128 to 159 for C1 controls (0x9B is
+// CSI): a name's character that code page 437 has there shows as '?' where
+// the output is code page 437 itself, and as its code elsewhere.
+TEST(ShowText, CodePage437OutputHasNoC1Codes) {
+    struct Case {
+        std::string bytes;
+        std::vector<Shown> cp437;
+        std::vector<Shown> elsewhere;  // UTF-8 and ASCII
+    };
+    const Case cases[] = {
+        {"\xC3\xA9", {{'?', 1}}, {{130, 1}}},  // é, 0x82
+        {"\xC2\xA2"
+         "2J",
+         {{'?', 1}, {'2', 1}, {'J', 1}},
+         {{155, 1}, {'2', 1}, {'J', 1}}},                                      // ¢, 0x9B: CSI
+        {"\xC3\x87\xC6\x92", {{'?', 1}, {'?', 1}}, {{128, 1}, {159, 1}}},      // Ç and ƒ, the first and the last
+        {"\xC3\xA1\xE2\x94\x80", {{160, 1}, {196, 1}}, {{160, 1}, {196, 1}}},  // á and ─, from 160 on
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shown_of(c.bytes, Charset::cp437), c.cp437) << c.bytes;
+        EXPECT_EQ(shown_of(c.bytes, Charset::utf8), c.elsewhere) << c.bytes;
+        EXPECT_EQ(shown_of(c.bytes, Charset::ascii), c.elsewhere) << c.bytes;
     }
 }
 

@@ -53,8 +53,8 @@ void disk_free(int drive, DiskInfo* info, const char* pattern) {
         return;
     }
     unsigned long unit = figures.f_frsize != 0 ? figures.f_frsize : figures.f_bsize;
-    info->available_units = static_cast<int64_t>(figures.f_bavail);
-    info->total_units = static_cast<int64_t>(figures.f_blocks);
-    info->bytes_per_sector = static_cast<int64_t>(unit);
+    info->available_units = static_cast<uint64_t>(figures.f_bavail);
+    info->total_units = static_cast<uint64_t>(figures.f_blocks);
+    info->bytes_per_sector = static_cast<uint64_t>(unit);
     info->sectors_per_unit = 1;
 }

@@ -96,9 +96,9 @@ inline constexpr size_t order_text_room(size_t length) { return 2 * length + 1; 
 int cp437_codes(const char* bytes, size_t length, char* out, size_t room);
 
 struct DiskInfo {
-    int64_t available_units = 0;
-    int64_t total_units = 0;
-    int64_t bytes_per_sector = 0;
+    uint64_t available_units = 0;
+    uint64_t total_units = 0;
+    uint64_t bytes_per_sector = 0;
     int64_t sectors_per_unit = -1;  // -1 after a failed query
 };
 

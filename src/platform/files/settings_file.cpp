@@ -2,10 +2,12 @@
 // beside the target (the target of a symbolic link, so the link stays), are
 // flushed and synced, and the new file is renamed over the old one with the
 // old file's permission bits (or, where there was none, given the name only
-// while nothing else has it). A failure removes the new file and leaves the
-// old one as it was; a save first removes what saves of the same user that
-// were killed left there. Paths of any length work through directory
-// descriptors.
+// while nothing else has it). Everything after the links are followed works
+// in the one directory then opened, through its descriptor, so a folder
+// moved or replaced meanwhile cannot split a save between two folders. A
+// failure removes the new file and leaves the old one as it was; a save
+// first removes what saves of the same user that were killed left there.
+// Paths of any length work through directory descriptors.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -27,7 +29,7 @@
 
 struct SettingsFile {
     FILE* stream = nullptr;
-    PathAt target;        // the file that the save replaces
+    PathAt target;        // the file that the save replaces: its leaf in its directory's descriptor
     bool replace = true;  // false: the target must not exist when it is named
     bool failed = false;  // a buffered write failed
 };
@@ -73,10 +75,9 @@ std::string random_suffix() {
 
 // The new file ".<name>.XXXXXX" beside the target; -1 when it cannot be made.
 int create_new_file(const PathAt& target) {
-    std::string leaf(1, '.');  // appended piece by piece: GCC 12 at -O3 warns falsely of an overlap in a sum
-    leaf += last_part(target.name);
-    leaf += '.';
-    std::string prefix = join_name(parent_part(target.name), leaf);
+    std::string prefix(1, '.');  // appended piece by piece: GCC 12 at -O3 warns falsely of an overlap in a sum
+    prefix += target.name;
+    prefix += '.';
     for (int tries = 0; tries < 100; tries++) {
         int fd = temporary_file_create(target.dir_fd, prefix + random_suffix());
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -103,14 +104,14 @@ bool is_new_file_name(const char* name, const std::string& leaf) {
 // target's folder once they are a minute old; a younger one may be that of
 // a save still under way.
 void remove_leftovers(const PathAt& target) {
-    int fd = openat(target.dir_fd, directory_name(target.name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = openat(target.dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     DIR* dir = fdopendir(fd);
     if (dir == nullptr) {
         close(fd);
         return;
     }
-    std::string leaf = last_part(target.name);
+    const std::string& leaf = target.name;
     uid_t user = geteuid();
     time_t old = time(nullptr) - leftover_age;
     while (const struct dirent* entry = readdir(dir)) {
@@ -131,7 +132,7 @@ void remove_new_file(SettingsFile* file) {
 }
 
 void sync_directory(const PathAt& target) {
-    int fd = openat(target.dir_fd, directory_name(target.name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = openat(target.dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     // The rename is done; a file system that cannot sync a directory still
     // holds the new settings.
@@ -139,23 +140,30 @@ void sync_directory(const PathAt& target) {
     close(fd);
 }
 
+// A settings file that may be read or replaced: a regular file of the
+// user's or root's.
+bool usable_file(const struct stat& st) { return S_ISREG(st.st_mode) && passes_owner_rule(st); }
+
 // Whether the file at the target (the end of its links), which exists, may
 // be replaced by this user's save.
 bool may_replace(const PathAt& target, const struct stat& st) {
-    // Not a directory or a device; not another user's file planted in a
-    // shared folder. Nor a file that this process may not write, which is
-    // not replaced behind its back (the rename needs only the folder's
-    // permission), or one it may not read, whose settings cannot be what
-    // is being saved.
-    return S_ISREG(st.st_mode) && passes_folder_rule(target, st) &&
-           faccessat(target.dir_fd, target.name.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
+    // Not a directory or a device; not another user's file. Nor a file that
+    // this process may not write, which is not replaced behind its back
+    // (the rename needs only the folder's permission), or one it may not
+    // read, whose settings cannot be what is being saved.
+    return usable_file(st) && faccessat(target.dir_fd, target.name.c_str(), R_OK | W_OK, AT_EACCESS) == 0;
 }
 
-// The file a save of path writes (the end of its links) into *target: true
-// when nothing stands there, or a file that this save may replace (only
-// when replace is set); false for a place that cannot be looked at.
+// The file a save of path writes (the end of its links) into *target, as
+// its leaf in the directory opened for the save: true when nothing stands
+// there, or a file that this save may replace (only when replace is set);
+// false for a place that cannot be looked at.
 bool save_target(const char* path, bool replace, PathAt* target) {
     if (path[0] == '\0' || !follow_settings_links(target)) return false;
+    int directory = open_for_search(target->dir_fd, directory_name(target->name).c_str());
+    if (directory < 0) return false;
+    target->name = last_part(target->name);
+    target->set_directory(directory);
     struct stat st;
     if (fstatat(target->dir_fd, target->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         return replace && may_replace(*target, st);
@@ -169,11 +177,14 @@ void settings_fail_next(SettingsFailure stage) { pending_failure = stage; }
 SettingsFile* settings_open_read(const char* path) {
     PathAt at{std::string(path)};
     if (path[0] == '\0' || !follow_settings_links(&at)) return nullptr;
-    // Not through a link put in place since the links were followed.
+    // Judged before it is opened, so that nothing but a file of the user's
+    // or root's is ever opened (opening a FIFO or a device can act), and
+    // again on what was opened, in case the name changed meanwhile.
+    struct stat st;
+    if (fstatat(at.dir_fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !usable_file(st)) return nullptr;
     int fd = openat(at.dir_fd, at.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !passes_folder_rule(at, st)) {
+    if (fstat(fd, &st) != 0 || !usable_file(st)) {
         close(fd);
         return nullptr;
     }
@@ -202,7 +213,7 @@ bool settings_may_replace(const char* path) {
     PathAt target{std::string(path)};
     if (!save_target(path, true, &target)) return false;
     // The new file is made beside it.
-    return faccessat(target.dir_fd, directory_name(target.name).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return faccessat(target.dir_fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 SettingsFile* settings_create(const char* path, bool replace) {

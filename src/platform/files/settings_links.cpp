@@ -1,6 +1,6 @@
-// Following the settings file's links: readlink on each, the protection
-// rule checked against the folder that holds the link (and, for the
-// callers, the file), relative targets taken from that folder.
+// Following the settings file's links: readlink on each, the owner rule
+// checked on every link (and, for the callers, on the file), relative
+// targets taken from the folder that holds the link.
 #include "platform/files/settings_links.h"
 
 #include <unistd.h>
@@ -29,16 +29,10 @@ bool read_link(const PathAt& at, const struct stat& st, std::string* out) {
 
 }  // namespace
 
-bool may_be_used_in_folder(const struct stat& entry, const struct stat& folder, uid_t user) {
-    if (entry.st_uid == user) return true;
-    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
-    return entry.st_uid == folder.st_uid;
-}
+bool may_be_used_by(const struct stat& entry, uid_t user) { return entry.st_uid == user || entry.st_uid == 0; }
 
-bool passes_folder_rule(const PathAt& at, const struct stat& entry) {
-    struct stat folder;
-    if (::fstatat(at.dir_fd, directory_name(at.name).c_str(), &folder, 0) != 0) return false;
-    if (may_be_used_in_folder(entry, folder, ::geteuid())) return true;
+bool passes_owner_rule(const struct stat& entry) {
+    if (may_be_used_by(entry, ::geteuid())) return true;
     errno = EACCES;
     return false;
 }
@@ -54,7 +48,7 @@ bool follow_settings_links(PathAt* at) {
             errno = ELOOP;
             return false;
         }
-        if (!passes_folder_rule(*at, st)) return false;
+        if (!passes_owner_rule(st)) return false;
         std::string target;
         if (!read_link(*at, st, &target)) return false;
         if (target.empty()) {

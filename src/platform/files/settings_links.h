@@ -1,8 +1,8 @@
 // The settings file's chain of symbolic links, followed by the program
 // itself so that a save replaces the end of the chain and every link stays
-// a link; under the rule by which the system protects folders that are
-// sticky and writable by all, so that a link or a file planted there by
-// another user is neither read nor written through.
+// a link; and the rule of whose links and files are used, so that nobody
+// can decide another user's settings, or aim their save, by leaving a file
+// or a link where they will look.
 #pragma once
 #include <sys/stat.h>
 
@@ -13,9 +13,9 @@
 // for a longer chain, EACCES for a link that the rule refuses.
 bool follow_settings_links(PathAt* at);
 
-// An entry (a link, a file) in a folder that is sticky and writable by all
-// is used only when it belongs to the user or to the folder's owner.
-bool may_be_used_in_folder(const struct stat& entry, const struct stat& folder, uid_t user);
-// The same rule for the entry at the location, against the folder that
-// holds it; false with errno (EACCES when the rule refuses).
-bool passes_folder_rule(const PathAt& at, const struct stat& entry);
+// A link or a file on the way to the settings is used only when it belongs
+// to the user or to root, in whatever folder it stands.
+bool may_be_used_by(const struct stat& entry, uid_t user);
+// The same rule for this process's user; false with errno EACCES when it
+// refuses.
+bool passes_owner_rule(const struct stat& entry);

@@ -36,7 +36,11 @@ size_t show_text(const char* bytes, size_t length, Charset charset, ShownChar* o
         long code;
         at += static_cast<size_t>(utf8_step(text + at, length - at, &code));
         CharInfo info = char_info(code);
-        ShownChar shown = info.cp437 != 0 ? ShownChar{info.cp437, {0, 0}, 1} : question;
+        // Where the output is code page 437 itself, its codes 128 to 159
+        // would reach the terminal as those bytes, which an 8-bit terminal
+        // takes for C1 controls (0x9B is CSI).
+        bool shown_as_code = info.cp437 != 0 && (charset != Charset::cp437 || info.cp437 >= 160);
+        ShownChar shown = shown_as_code ? ShownChar{info.cp437, {0, 0}, 1} : question;
         if (charset == Charset::utf8 && info.cp437 == 0) {
             if (info.width == 0 && count > 0) {
                 add_mark(&out[count - 1], code);

@@ -20,13 +20,15 @@ struct ShownChar {
 // one that code page 437 has at 32 to 126 or 128 to 255 as that code, any
 // other by its code point, and a combining mark with the character before
 // it. Each byte that is not valid UTF-8, each control character, each
-// bidirectional control, each character the width table cannot show and
-// a combining mark with no character before it shows as '?'. In the other
-// character sets every character shows as its code page 437 code or as
-// '?', one column each. out needs room for length characters; returns how
-// many there are. With columns given, the text ends after the first
-// character that reaches beyond that many columns: enough to tell what of
-// it fits there.
+// bidirectional control, each format character of no width, each
+// character the width table cannot show and a combining mark with no
+// character before it shows as '?'. In the other character sets every
+// character shows as its code page 437 code or as '?', one column each;
+// where the output is code page 437 itself, a code from 128 to 159 (a C1
+// control to an 8-bit terminal) shows as '?' too. out needs room for
+// length characters; returns how many there are. With columns given, the
+// text ends after the first character that reaches beyond that many
+// columns: enough to tell what of it fits there.
 size_t show_text(const char* bytes, size_t length, Charset charset, ShownChar* out, size_t columns = SIZE_MAX);
 
 // How many of the characters, from the first, fit in columns; *used

@@ -13,11 +13,31 @@ namespace {
 constexpr long block_size = 256;
 constexpr long block_count = 0x110000 / block_size;
 
+// The format characters (category Cf) of Unicode 15, as ranges.
+constexpr struct {
+    long first;
+    long last;
+} format_characters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool is_format_character(long code) {
+    for (const auto& range : format_characters) {
+        if (code >= range.first && code <= range.last) return true;
+    }
+    return false;
+}
+
 // A character's columns, by the table when there is one.
 int8_t width_of(long code, bool table) {
     if (code >= 0x20 && code < 0x7F) return 1;
     if (code < 0xA0 || is_bidi_control(code)) return -1;
     int width = table ? ::wcwidth(static_cast<wchar_t>(code)) : -1;
+    if (width == 0 && is_format_character(code)) return -1;
     return static_cast<int8_t>(width > 2 ? 2 : width);
 }
 
@@ -48,6 +68,8 @@ bool is_bidi_control(long code) {
     return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
            (code >= 0x2066 && code <= 0x2069);
 }
+
+bool is_zero_width_format(long code) { return is_format_character(code) && char_info(code).width < 0; }
 
 CharInfo char_info(long code) {
     if (code < 0 || code > 0x10FFFF) return {-1, 0};

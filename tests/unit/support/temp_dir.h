@@ -34,9 +34,11 @@ struct TempDir {
         std::fclose(f);
         chmod(p.c_str(), mode);
     }
-    std::vector<std::string> names() const {
+    std::vector<std::string> names() const { return names_of(path); }
+    // The names in a folder, "." and ".." left out.
+    static std::vector<std::string> names_of(const std::string& folder) {
         std::vector<std::string> out;
-        if (DIR* dir = opendir(path.c_str())) {
+        if (DIR* dir = opendir(folder.c_str())) {
             while (const dirent* e = readdir(dir)) {
                 std::string name = e->d_name;
                 if (name != "." && name != "..") out.push_back(name);
