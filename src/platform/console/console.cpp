@@ -260,7 +260,9 @@ void report_failure(const char* text) {
     // does not end the run.
     presenter->flush(model_column());
     output.flush();
-    Output kept = {{}, output.fd, output.on_error, output.failed};
+    int output_fd = output.fd;
+    void (*on_error)(int) = output.on_error;
+    bool failed = output.failed;
     if (output.fd >= 0 && error_fd >= 0) output.fd = error_fd;
     output.on_error = nullptr;
     output.failed = false;
@@ -284,9 +286,9 @@ void report_failure(const char* text) {
         output.keep_to(out);
     }
     output.flush();
-    output.fd = kept.fd;
-    output.on_error = kept.on_error;
-    output.failed = kept.failed;
+    output.fd = output_fd;
+    output.on_error = on_error;
+    output.failed = failed;
 }
 
 void console_choose_colour(ColourChoice choice) {

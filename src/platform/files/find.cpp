@@ -25,6 +25,7 @@
 struct FindState {
     DIR* dir;
     NameSet names;
+    bool match_all;  // a pattern matches every name: no test needed
     uint32_t mask;
     FileTimeCache times;
     StatPool* pool;
@@ -101,7 +102,7 @@ const char* next_match(void* context, size_t* length, NameType* type) {
         }
         const char* name = entry->d_name;
         size_t name_length = std::strlen(name);
-        if (!name_set_matches(state->names, name, name_length, &state->folded)) continue;
+        if (!state->match_all && !name_set_matches(state->names, name, name_length, &state->folded)) continue;
         *length = name_length;
         *type = type_of(entry);
         return name;
@@ -152,13 +153,14 @@ int find_first(const SearchTerm* terms, size_t count, int attribute_mask, FindRe
         closedir(dir);
         return fail(record, ENOENT);
     }
-    auto* state = new FindState{dir, {}, static_cast<uint32_t>(attribute_mask), {}, nullptr, {}, 0};
+    auto* state = new FindState{dir, {}, false, static_cast<uint32_t>(attribute_mask), {}, nullptr, {}, 0};
     name_set_add(&state->names, parts.name, terms[0].is_name);
     for (size_t k = 1; k < count; k++) {
         PosixPattern other;
         if (pattern_to_posix(terms[k].pattern.c_str(), &other))
             name_set_add(&state->names, other.name, terms[k].is_name);
     }
+    state->match_all = state->names.everything;
     state->pool = stat_pool_open(
         dirfd(dir), next_match, state,
         {find_threads.threads, find_threads.threshold, find_threads.first_names, find_threads.startable});

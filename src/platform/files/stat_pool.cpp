@@ -28,7 +28,7 @@
 // | blocks[] (pointers)    | the caller's thread            | every thread               | made before the block is published; all  |
 // |                        |                                |                            | made before a worker produces            |
 // | a block's names, count | the producer                   | workers, consumer          | published under lock, then claimed or    |
-// |                        |                                |                            | consumed under lock                      |
+// | and names' types       |                                |                            | consumed under lock                      |
 // | a block's entries      | the worker that claimed it, or | the consumer               | done[]: release store, acquire load      |
 // |                        | the consumer                   |                            |                                          |
 // | done[]                 | the same                       | the consumer               | atomic                                   |
