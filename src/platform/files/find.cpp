@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/clock/clock.h"
 #include "platform/files/files.h"
@@ -133,6 +134,14 @@ int advance(FindRecord* record) {
     return 1;
 }
 
+// A pattern's name pattern: its part after the last separator, or after
+// its drive (the other terms of a search lie in its first one's directory).
+std::string_view last_component(const std::string& pattern) {
+    size_t separator = pattern.find_last_of("\\/");
+    size_t start = separator != std::string::npos ? separator + 1 : pattern.size() >= 2 && pattern[1] == ':' ? 2 : 0;
+    return std::string_view(pattern).substr(start);
+}
+
 // A directory removed while it is open (the current one, say) still reads,
 // as empty: it has no links left.
 bool removed(DIR* dir) {
@@ -155,11 +164,7 @@ int find_first(const SearchTerm* terms, size_t count, int attribute_mask, FindRe
     }
     auto* state = new FindState{dir, {}, false, static_cast<uint32_t>(attribute_mask), {}, nullptr, {}, 0};
     name_set_add(&state->names, parts.name, terms[0].is_name);
-    for (size_t k = 1; k < count; k++) {
-        PosixPattern other;
-        if (pattern_to_posix(terms[k].pattern.c_str(), &other))
-            name_set_add(&state->names, other.name, terms[k].is_name);
-    }
+    for (size_t k = 1; k < count; k++) name_set_add(&state->names, last_component(terms[k].pattern), terms[k].is_name);
     state->match_all = state->names.everything;
     state->pool = stat_pool_open(
         dirfd(dir), next_match, state,

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool has_wildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
+bool has_wildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
 char ascii_lower(unsigned char b) { return static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b); }
 
@@ -103,13 +103,14 @@ void fold_name(const char* bytes, size_t length, std::string* out) {
     }
 }
 
-void name_set_add(NameSet* set, const std::string& text, bool as_name) {
-    if (!as_name && pattern_matches_everything(text.c_str())) {
-        set->everything = true;
-        return;
-    }
+void name_set_add(NameSet* set, std::string_view text, bool as_name) {
     if (!as_name && has_wildcard(text)) {
-        set->patterns.push_back(text);
+        std::string pattern(text);
+        if (pattern_matches_everything(pattern.c_str())) {
+            set->everything = true;
+        } else {
+            set->patterns.push_back(std::move(pattern));
+        }
         return;
     }
     size_t length = text.size();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text/letter_case.h"
@@ -41,7 +42,7 @@ struct NameSet {
 
 // Adds a name pattern (the end rules included: "X." stands for the name X
 // without a dot), or with as_name a name as it stands, letter case aside.
-void name_set_add(NameSet* set, const std::string& text, bool as_name);
+void name_set_add(NameSet* set, std::string_view text, bool as_name);
 
 // Whether the name (zero-ended, length bytes) is in the set; folded is the
 // caller's room for its folded form.
