@@ -16,7 +16,8 @@ Each QLST is a built qlst with its qlst.cfg beside it. The directory is
 made once under --scratch (default /tmp/qlst-arguments-bench) and kept;
 remove the folder when done. Wall time is from the spawn to the exit
 (median); peak memory is the maximum resident set size that /usr/bin/time
-reports for the warm-up run. The ratio is the names against the pattern
+reports for the warm-up run. The runners and the memory are
+bench/names_bench.py's. The ratio is the names against the pattern
 of the same build.
 """
 
@@ -26,7 +27,8 @@ import random
 import statistics
 import sys
 
-from run_bench import EXTENSIONS, TIME, peak_rss, run_pipe, run_pty
+from names_bench import peak_memory, run
+from run_bench import EXTENSIONS
 
 
 def log(text):
@@ -52,17 +54,6 @@ def make_directory(path, count, seed):
         with open(marker, "w") as f:
             f.write("%d\n" % count)
     return sorted((n for n in names if n.endswith(".log")), key=os.fsencode)
-
-
-RUNNERS = {"pipe": run_pipe, "pty": run_pty}
-
-
-def run(argv, env, output, cwd):
-    """Wall seconds of one run to a pipe or a pty."""
-    elapsed, _, status = RUNNERS[output](argv, env, cwd)
-    if status != 0:
-        raise RuntimeError("%s ended with %s" % (argv[:4], status))
-    return elapsed
 
 
 def main():
@@ -93,9 +84,7 @@ def main():
 
     for case in cases:  # warm-up
         label, qlst, form, output = case
-        report = os.path.join(args.scratch, "rss")
-        run([TIME, "-f", "%M", "-o", report] + argv(qlst, form), env_of(qlst), output, directory)
-        memory[case] = peak_rss(report)
+        memory[case] = peak_memory(argv(qlst, form), env_of(qlst), output, args.scratch, cwd=directory)
     for rep in range(args.reps):
         for case in cases:
             label, qlst, form, output = case

@@ -14,7 +14,7 @@ import pytest
 
 from fault_util import CSI, c1_controls, foreign_control_bytes
 from harness import run_pipe, run_pty
-from listing_screen import COLOURS, EXT_FG, WIDTH, make_file, names_folder
+from listing_screen import COLOURS, EXT_FG, WIDTH, make_file, name_field, names_folder
 
 # Name as found -> its 12 columns of name and extension.
 SCRIPTS = {
@@ -340,12 +340,10 @@ def cases(tmp_path_factory):
 
 
 def field_of(name):
+    """The 12 columns of a found name: its part before the last dot and the
+    extension after it."""
     stem, dot, ext = name.rpartition(".")
-    if not dot:
-        stem, ext = name, ""
-    if not ext:
-        return (stem if len(stem) <= 12 else stem[:11] + "~").ljust(12)
-    return "%-8s %-3s" % (stem if len(stem) <= 8 else stem[:7] + "~", ext[:3])
+    return name_field(stem, ext) if dot else name_field(name, "")
 
 
 def test_both_cases_sort_together_in_every_script(cases):

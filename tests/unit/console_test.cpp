@@ -159,6 +159,17 @@ namespace {
 struct Ended {};
 [[noreturn]] void throw_ended(int) { throw Ended{}; }
 
+// A console of the kind with standard error of the kind, in memory, that
+// has written text in colours 1 on 0.
+void console_that_wrote(PresenterKind kind, ConsoleSetup::Errors errors, const char* text) {
+    ConsoleSetup setup;
+    setup.kind = kind;
+    setup.errors = errors;
+    console_setup(setup);
+    set_colours(1, 0);
+    write_text(text);
+}
+
 }  // namespace
 
 // A message that ends the run after output of standard output's own: on
@@ -184,12 +195,7 @@ TEST(EndWithFailure, FollowsTheOutputOnEachKindOfStandardError) {
         {PresenterKind::plain, Errors::plain, "Invalid drive, so there.\n\r", "menu\nInvalid drive, so there.\n"},
     };
     for (const Case& c : cases) {
-        ConsoleSetup setup;
-        setup.kind = c.kind;
-        setup.errors = c.errors;
-        console_setup(setup);
-        set_colours(1, 0);
-        write_text("menu");
+        console_that_wrote(c.kind, c.errors, "menu");
         set_end_process_hook(throw_ended);
         EXPECT_THROW(end_with_failure(c.message), Ended);
         set_end_process_hook(nullptr);
@@ -215,12 +221,7 @@ TEST(ReportFailure, GoesOnAfterTheMessageOnEachKindOfStandardError) {
         {PresenterKind::plain, Errors::plain, "menu\nCannot read C:x?y: gone.\nnext\n"},
     };
     for (const Case& c : cases) {
-        ConsoleSetup setup;
-        setup.kind = c.kind;
-        setup.errors = c.errors;
-        console_setup(setup);
-        set_colours(1, 0);
-        write_text("menu\n\r");
+        console_that_wrote(c.kind, c.errors, "menu\n\r");
         report_failure(
             "Cannot read C:x\x1b"
             "y: gone.");

@@ -148,19 +148,6 @@ TEST(FilesFind, PatternsAndWhereTheyLead) {
     }
 }
 
-// A removed directory, the current one say, reads as empty: its search
-// fails as for one that is not there.
-TEST(FilesFind, RemovedDirectoryIsAFailure) {
-    TempDir dir;
-    std::string gone = dir / "gone";
-    mkdir(gone.c_str(), 0755);
-    InDirectory here(gone);
-    rmdir(gone.c_str());
-    FindRecord record;
-    EXPECT_NE(find_first("*.*", every, &record), 0);
-    EXPECT_EQ(record.failure, "No such file or directory");
-}
-
 // The names and patterns of several terms in one directory: every entry
 // that any of them matches, once.
 TEST(FilesFind, SeveralTermsInOneDirectory) {

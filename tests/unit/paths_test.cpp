@@ -34,6 +34,8 @@ TEST(FilesCurrentDirectory, DriveAndBackslashes) {
     }
 }
 
+// A removed directory, which still opens and reads as empty, is a search
+// that fails as for one that is not there.
 TEST(FilesCurrentDirectory, RemovedDirectoryFindsNothing) {
     TempDir dir;
     std::string gone = dir / "gone";
@@ -45,6 +47,7 @@ TEST(FilesCurrentDirectory, RemovedDirectoryFindsNothing) {
     FindRecord record;
     EXPECT_NE(find_first((cwd + "\\*.*").c_str(), every, &record), 0);
     EXPECT_NE(find_first("*.*", every, &record), 0);  // as the listing reads it
+    EXPECT_EQ(record.failure, "No such file or directory");
     EXPECT_EQ(settings_open_read("qlst.cfg"), nullptr);
 }
 
