@@ -10,7 +10,6 @@
 
 #include "platform/files/files.h"
 #include "platform/files/name_set.h"
-#include "platform/text/letter_case.h"
 #include "platform/text/utf8.h"
 
 namespace {
