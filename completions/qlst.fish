@@ -34,4 +34,5 @@ complete -c qlst -n "$switches_allowed; and string match -q -- '-*' (commandline
 complete -c qlst -n $switches_allowed -l help -d 'the help screen'
 complete -c qlst -n $switches_allowed -l version -d 'the name and version'
 complete -c qlst -n $switches_allowed -l color -f -a 'always never auto' -d 'colours: always, never, or on a terminal only'
+complete -c qlst -n $switches_allowed -l width -x -d 'the width of the listing in columns, 40 to 1000'
 complete -c qlst -n "$switches_allowed; and string match -q -- '-*' (commandline -ct)" -a -- -d 'the end of the switches'

@@ -1,11 +1,14 @@
 # Installation and the Debian package: the program alone in bin, the default
-# settings as the system's default that qlst looks for under /etc/xdg, the
-# manual page, the copyright and the changelog, and the shell completions
+# settings in the configuration folder, the manual page, the copyright and
+# the changelog (debian/'s, the one copy of each), and the shell completions
 # where each shell looks for them.
-include(GNUInstallDirs)
 
-set(QLST_SETTINGS_DIR /etc/xdg/qlst CACHE PATH
-    "Folder of the installed default qlst.cfg (qlst looks in /etc/xdg/qlst)")
+# The folder of the installed default settings, which the program looks in
+# after XDG_CONFIG_DIRS: GNUInstallDirs' configuration folder, so
+# /etc/xdg/qlst for the prefix /usr and <prefix>/etc/xdg/qlst for any other
+# (the prefix of the install, which cmake --install --prefix may change).
+set(qlst_settings_dir ${CMAKE_INSTALL_FULL_SYSCONFDIR}/xdg/qlst)
+
 set(QLST_BASH_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions CACHE PATH
     "Folder of the bash completion")
 # Debian's zsh looks for a package's completions in vendor-completions and
@@ -23,7 +26,7 @@ set(QLST_FISH_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d 
 # time stamp in the header, so the same sources give the same bytes.
 find_program(QLST_GZIP gzip REQUIRED)
 set(qlst_compressed)
-foreach(source docs/qlst.1 packaging/changelog)
+foreach(source docs/qlst.1 debian/changelog)
   get_filename_component(name ${source} NAME)
   set(copy ${CMAKE_CURRENT_BINARY_DIR}/${name})
   add_custom_command(
@@ -37,9 +40,22 @@ endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${qlst_compressed})
 
 install(TARGETS qlst RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qlst.cfg DESTINATION ${QLST_SETTINGS_DIR})
+# The default's folder is worked out when the install runs, by the prefix it
+# installs under: so an install under another prefix than the build's
+# (cmake --install --prefix ~/.local) writes nothing outside it, not even
+# for a build for /usr, and the program finds it from its own folder by the
+# same rule (config/settings_places.cpp).
+install(CODE "
+  if(IS_ABSOLUTE \"${CMAKE_INSTALL_SYSCONFDIR}\")
+    set(qlst_settings \"${CMAKE_INSTALL_SYSCONFDIR}/xdg/qlst\")
+  elseif(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(qlst_settings /etc/xdg/qlst)
+  else()
+    set(qlst_settings \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_SYSCONFDIR}/xdg/qlst\")
+  endif()
+  file(INSTALL DESTINATION \"\${qlst_settings}\" TYPE FILE FILES \"${CMAKE_CURRENT_BINARY_DIR}/qlst.cfg\")")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qlst.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES completions/qlst.bash DESTINATION ${QLST_BASH_COMPLETION_DIR} RENAME qlst)
 install(FILES completions/_qlst DESTINATION ${QLST_ZSH_COMPLETION_DIR})
 install(FILES completions/qlst.fish DESTINATION ${QLST_FISH_COMPLETION_DIR})
@@ -47,7 +63,7 @@ install(FILES completions/qlst.fish DESTINATION ${QLST_FISH_COMPLETION_DIR})
 set(QLST_PACKAGE_MAINTAINER "qlst developers <maintainers@users.noreply.c-seed-48db270c.example>"
     CACHE STRING "Maintainer of the Debian package")
 set(CPACK_PACKAGE_NAME qlst)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${QLST_VERSION})
 set(CPACK_PACKAGE_CONTACT ${QLST_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "coloured, column-based directory lister")
 set(CPACK_PACKAGE_DESCRIPTION "\
@@ -67,7 +83,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 # The default settings are a configuration file: an upgrade keeps what the
 # administrator changed, and a removal leaves it until the package is purged.
-file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/debian/conffiles CONTENT "${QLST_SETTINGS_DIR}/qlst.cfg\n")
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/debian/conffiles CONTENT "${qlst_settings_dir}/qlst.cfg\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/debian/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The package holds what an install into CMAKE_INSTALL_PREFIX holds.

@@ -3,7 +3,7 @@
 # tests need; only the packages that are missing.
 set -euo pipefail
 packages=(cmake g++ googletest libgtest-dev python3-pyte python3-pytest faketime strace clang-14 libclang-rt-14-dev
-  dpkg-dev file lintian bash-completion zsh fish locales)
+  dpkg-dev debhelper file lintian mandoc g++-aarch64-linux-gnu git bash-completion zsh fish locales)
 [ $# -eq 0 ] || packages=("$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -8,9 +8,12 @@ cd "$(dirname "$0")/.."
 bash scripts/install-test-deps.sh
 build=build
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLST_WERROR=ON -DBUILD_TESTING=ON)
+tests=()
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-sanitize
   options+=(-DQLST_SANITIZE=ON)
+  # The tests that make builds of their own do not change with this build.
+  tests=(--label-exclude own_build)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
@@ -24,4 +27,4 @@ fi
 cmake -S . -B "$build" "${options[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure -j "$(nproc)" "${tests[@]}"

@@ -108,10 +108,15 @@ bool choose(int item) {
     return result != MenuResult::stay;
 }
 
-void save_on_escape() {
+// Esc, Q and "Save changes and quit": a save, but none when it would only
+// copy the system's default, which ends as "Exit without saving" does.
+MenuResult save_and_quit() {
+    if (save_copies_system_default()) return MenuResult::leave_unsaved;
     save_settings();
-    result = MenuResult::saved;
+    return MenuResult::saved;
 }
+
+void save_on_escape() { result = save_and_quit(); }
 
 }  // namespace
 
@@ -184,7 +189,7 @@ MenuResult menu_item_action(int item) {
             run_extension_screen();
             draw_menu_screen();
             break;
-        case item_save: save_settings(); return MenuResult::saved;
+        case item_save: return save_and_quit();
         case item_exit: return MenuResult::leave_unsaved;
         default: return MenuResult::stay;
         }

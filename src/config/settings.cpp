@@ -62,9 +62,10 @@ int value_fields(Field* fields) {
 constexpr int value_byte_count = 52;
 
 // The file that the last load read (empty: none), and whether it was the
-// system's default.
+// system's default; then the record's bytes as that load left them.
 std::string loaded_path;
 bool loaded_system_default = false;
+std::string system_default_bytes;
 
 void read_extension_texts(SettingsFile* file) {
     for (auto& slot : config.ext_name) {
@@ -79,6 +80,26 @@ void read_extension_texts(SettingsFile* file) {
         // the bytes that are there. A zero byte ends the text where it stands.
         if (length > 0) std::memcpy(slot, text, sizeof text);
     }
+}
+
+// The file's bytes for the record as it is: the value bytes, each in its
+// coding, then each text filling its three bytes, a short one (read from a
+// file with a zero byte or cut short) with zero bytes, so the next text
+// stays in place.
+std::string settings_bytes() {
+    std::string bytes;
+    Field fields[value_byte_count];
+    int count = value_fields(fields);
+    for (int k = 0; k < count; k++) {
+        int v = *fields[k].value;
+        bytes += static_cast<char>(fields[k].coding == Coding::letter ? encode_letter(v) : encode_plain(v));
+    }
+    for (const auto& text : config.ext_name) {
+        size_t length = strnlen(text, 3);
+        bytes.append(text, length);
+        bytes.append(3 - length, '\0');
+    }
+    return bytes;
 }
 
 // A save that fails ends the configuration program: its screen gives way,
@@ -97,6 +118,7 @@ int load_settings() {
     for (const SettingsCandidate& candidate : settings_candidates(current_settings_environment())) {
         if (load_settings_from(candidate.path) == 0) {
             loaded_system_default = candidate.place == SettingsPlace::system;
+            if (loaded_system_default) system_default_bytes = settings_bytes();
             return 0;
         }
     }
@@ -106,6 +128,7 @@ int load_settings() {
 int load_settings_from(const std::string& path) {
     SettingsFile* file = path.empty() ? nullptr : settings_open_read(path.c_str());
     loaded_system_default = false;
+    system_default_bytes.clear();
     if (!file) {
         config.config_path.clear();
         loaded_path.clear();
@@ -129,21 +152,12 @@ void save_settings() {
     config.config_path = target.path;
     SettingsFile* file = target.ready ? settings_create(target.path.c_str(), target.replace) : nullptr;
     if (!file) fail_save("ERROR opening file");
-    Field fields[value_byte_count];
-    int count = value_fields(fields);
-    for (int k = 0; k < count; k++) {
-        int v = *fields[k].value;
-        settings_write_byte(file, fields[k].coding == Coding::letter ? encode_letter(v) : encode_plain(v));
-    }
-    // Each text fills its three bytes, a short one (read from a file with a
-    // zero byte or cut short) with zero bytes, so the next text stays in place.
-    for (const auto& text : config.ext_name) {
-        size_t length = strnlen(text, 3);
-        settings_write_text(file, text, length);
-        for (size_t k = length; k < 3; k++) settings_write_byte(file, 0);
-    }
+    const std::string bytes = settings_bytes();
+    settings_write_text(file, bytes.data(), bytes.size());
     if (!settings_commit(file)) fail_save("ERROR writing file");
 }
+
+bool save_copies_system_default() { return loaded_system_default && settings_bytes() == system_default_bytes; }
 
 void apply_default_settings() {
     static const char* const names[10] = {"EXE", "CMD", "COM", "TXT", "CPP", "SYS", "BAT", "DOC", "BMP", "GIF"};

@@ -56,6 +56,11 @@ int load_settings_from(const std::string& path);
 // never replaces unless it was loaded. Ends the process with status 1 after
 // "ERROR opening file" or "ERROR writing file".
 void save_settings();
+// Whether a save would only copy the system's default: the file last
+// loaded was the system's default and the record still gives the bytes it
+// gave after that load. Such a save is left out, so that the
+// administrator's later changes keep reaching this user.
+bool save_copies_system_default();
 // Every stored field to its default; config_path to where a save of them
 // goes: the user's own file, or "qlst.cfg" with no home at all.
 void apply_default_settings();

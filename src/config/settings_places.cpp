@@ -1,9 +1,12 @@
 // The places of the settings file, in the order of the search, and the one
 // a save goes to. Relative and empty entries of the XDG variables are
 // ignored, as the XDG rules say; a PATH entry is taken as it is, an empty
-// one being the current directory.
+// one being the current directory. The folders of an install (QLST_BINDIR,
+// QLST_SYSCONFDIR and QLST_XDG_DIR) come from the build.
 #include "config/settings_places.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "platform/files/files.h"
@@ -40,7 +43,22 @@ SettingsEnvironment current_settings_environment() {
     env.path = std::getenv("PATH");
     env.xdg_config_dirs = std::getenv("XDG_CONFIG_DIRS");
     if (!is_absolute(env.xdg_config_home) && !is_absolute(env.home)) env.password_home = password_home();
+    env.installed_xdg_dir = installed_xdg_folder(program_folder(), {QLST_BINDIR, QLST_SYSCONFDIR, QLST_XDG_DIR});
     return env;
+}
+
+std::string installed_xdg_folder(const std::string& program_folder, const InstallFolders& build) {
+    // An install under another prefix than the build's puts the default
+    // below that prefix (cmake --install --prefix): found from where the
+    // program is, by the same rule as the install's.
+    std::string bindir = std::string("/") + build.bindir;
+    bool in_bindir = !is_absolute(build.bindir) && program_folder.size() > bindir.size() &&
+                     program_folder.compare(program_folder.size() - bindir.size(), bindir.size(), bindir) == 0;
+    if (!in_bindir) return build.xdg_dir;
+    std::string prefix = program_folder.substr(0, program_folder.size() - bindir.size());
+    if (is_absolute(build.sysconfdir)) return join(build.sysconfdir, "xdg");
+    if (prefix == "/usr") return "/etc/xdg";
+    return join(join(prefix, build.sysconfdir), "xdg");
 }
 
 std::string user_settings_folder(const SettingsEnvironment& env) {
@@ -69,10 +87,19 @@ std::vector<SettingsCandidate> settings_candidates(const SettingsEnvironment& en
     }
     const char* dirs =
         env.xdg_config_dirs != nullptr && env.xdg_config_dirs[0] != '\0' ? env.xdg_config_dirs : "/etc/xdg";
+    auto system_file = [](const std::string& folder) { return join(join(folder, "qlst"), settings_file_name); };
+    const auto first_system = static_cast<std::ptrdiff_t>(out.size());
     for_each_entry(dirs, [&](const std::string& entry) {
-        if (is_absolute(entry.c_str()))
-            out.push_back({join(join(entry, "qlst"), settings_file_name), SettingsPlace::system});
+        if (is_absolute(entry.c_str())) out.push_back({system_file(entry), SettingsPlace::system});
     });
+    // The default the install put down, unless XDG_CONFIG_DIRS named its
+    // folder already: a program installed under any prefix finds its own.
+    if (is_absolute(env.installed_xdg_dir.c_str())) {
+        std::string installed = system_file(env.installed_xdg_dir);
+        auto same = [&](const SettingsCandidate& c) { return c.path == installed; };
+        if (std::none_of(out.begin() + first_system, out.end(), same))
+            out.push_back({installed, SettingsPlace::system});
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Where the settings file is looked for and where a save writes it. The
 // search: the current directory, the user's own file, each folder of PATH,
-// then the system's default under XDG_CONFIG_DIRS. A save: the file loaded
+// then the system's default under XDG_CONFIG_DIRS and, when those did not
+// name it, in the folder the install put it in. A save: the file loaded
 // when the user may replace it and it is not the system's default, else
 // the user's own file, or with no home at all the current directory's.
 #pragma once
@@ -18,16 +19,35 @@ struct SettingsCandidate {
 };
 
 // What the places are made of: the variables as getenv gives them (null
-// when unset) and the home of the password database.
+// when unset), the home of the password database, and the XDG folder of
+// the configuration folder the program was built for.
 struct SettingsEnvironment {
     const char* home = nullptr;
     const char* xdg_config_home = nullptr;
     const char* path = nullptr;
     const char* xdg_config_dirs = nullptr;
-    std::string password_home;  // asked for only when neither variable above gives a home
+    std::string password_home;      // asked for only when neither variable above gives a home
+    std::string installed_xdg_dir;  // installed_xdg_folder's, for this program
 };
 
 SettingsEnvironment current_settings_environment();
+
+// The folders an install uses, as the build was configured: its folder of
+// programs and its configuration folder (each relative to the prefix, or
+// absolute), and the XDG folder of that configuration folder for the
+// build's prefix.
+struct InstallFolders {
+    const char* bindir;
+    const char* sysconfdir;
+    const char* xdg_dir;
+};
+// Where the default that the install put down is, for a program in
+// program_folder: the XDG folder of the configuration folder of the prefix
+// it was installed under (/etc/xdg for the prefix /usr, <prefix>/etc/xdg
+// for any other), the prefix being the program's folder less the folder
+// of programs; the build's own XDG folder when the program is not in such
+// a folder (or it is unknown).
+std::string installed_xdg_folder(const std::string& program_folder, const InstallFolders& build);
 
 // Every candidate, in the order of the search.
 std::vector<SettingsCandidate> settings_candidates(const SettingsEnvironment& env);

@@ -41,7 +41,9 @@ constexpr auto switch_letters = [] {
     return table;
 }();
 
-void show_version() { write_formatted("qlst %s\n\r", version_text); }
+// The version in ASCII as the package gives it (QLST_VERSION, from the
+// build); the banners keep the program's own version text.
+void show_version() { write_formatted("qlst %s\n\r", QLST_VERSION); }
 
 constexpr const char* invalid_switch = "\n\rInvalid switch, so there.\n\r";
 
@@ -109,7 +111,7 @@ void apply_switches(const char* text) {
 void show_help() {
     std::string title = std::string("Qubelist for OS/2 v") + version_text + " by Oswin Tarrabee";
     write_framed("\n\r         ", colours::magenta, title.c_str());
-    write_framed("\n\r", colours::dark_grey, "Copyright (c) the qlst developers; free to use, copy and change");
+    write_framed("\n\r", colours::dark_grey, "Copyright (c) 2026 qlst developers; MIT License");
     write_text("\r\n");
     set_text_colour(colours::light_grey);
     static const char* const lines[] = {
@@ -128,6 +130,11 @@ void show_help() {
         "\n\r\n  Switches may be combined, or specified seperately.",
         "\n\r  Examples:  QLst /n /3 D:\\",
         "\n\r             QLst /nc3 C:\\*.exe",
+        // The long options of this system's command line.
+        "\n\r  --color[=WHEN] : Colours always, never, or auto (on a terminal).",
+        "\n\r  --width=N      : Display listing N columns wide (40 to 1000).",
+        "\n\r  --             : End of switches; every later argument is a path.",
+        "\n\r  --version      : Display the name and version.",
         "\n\r",
     };
     for (const char* line : lines) write_formatted("%s", line);

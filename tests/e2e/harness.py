@@ -4,8 +4,9 @@ terminal emulator (pyte), or with standard output on a pipe.
 Under pytest every run is sealed off from the machine (conftest.py): HOME,
 XDG_CONFIG_HOME, XDG_CONFIG_DIRS and PATH point into the test's scratch
 folder in the build tree, and a run that would find a settings file outside
-the suite's scratch folder, or save the user's own one there, fails before
-it starts."""
+the suite's scratch folder (the installed default in the folder the build
+put in the program among them, which no variable moves), or save the
+user's own one there, fails before it starts."""
 import fcntl
 import glob
 import os
@@ -27,6 +28,9 @@ BUILD_DIR = os.environ.get("QLST_BUILD_DIR") or os.path.dirname(QLST)
 QLST_FAKE_DISK = os.environ.get("QLST_FAKE_DISK_BIN") or os.path.join(
     BUILD_DIR, "tests", "qlst_fake_disk")
 DEFAULT_CFG = os.path.join(BUILD_DIR, "qlst.cfg")
+# The folder the build put in the program for the installed default, which
+# it looks in after XDG_CONFIG_DIRS (QLST_INSTALLED_XDG_DIR, from ctest).
+INSTALLED_XDG_DIR = os.environ.get("QLST_INSTALLED_XDG_DIR")
 FAKE_NOW = "2026-12-20 14:30:00"
 
 # Keys as a terminal sends them.
@@ -206,8 +210,10 @@ def settings_candidates(env, cwd, uid=None):
     if "PATH" in env:
         found += [os.path.join(cwd, entry, "qlst.cfg") for entry in env["PATH"].split(":")]
     dirs = env.get("XDG_CONFIG_DIRS") or "/etc/xdg"
-    found += [os.path.join(d, "qlst", "qlst.cfg") for d in dirs.split(":") if absolute(d)]
-    return found, own
+    system = [os.path.join(d, "qlst", "qlst.cfg") for d in dirs.split(":") if absolute(d)]
+    if INSTALLED_XDG_DIR:
+        system.append(os.path.join(INSTALLED_XDG_DIR, "qlst", "qlst.cfg"))
+    return found + system, own
 
 
 def _inside_scratch(path):

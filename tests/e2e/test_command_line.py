@@ -28,7 +28,14 @@ HELP_BODY = [  # (row, text) in foreground 7, each from column 1
     (19, "  Switches may be combined, or specified seperately."),
     (20, "  Examples:  QLst /n /3 D:\\"),
     (21, "             QLst /nc3 C:\\*.exe"),
+    (22, "  --color[=WHEN] : Colours always, never, or auto (on a terminal)."),
+    (23, "  --width=N      : Display listing N columns wide (40 to 1000)."),
+    (24, "  --             : End of switches; every later argument is a path."),
+    (25, "  --version      : Display the name and version."),
 ]
+# The help screen's rows: on the 25 rows of the original's console the blank
+# first row scrolls away.
+HELP_ROWS = 26
 
 
 def expect_cells(s, row, column, text, fg, bg=0):
@@ -55,7 +62,7 @@ def check_help_screen(s):
     for row, text in HELP_BODY:
         expect_cells(s, row, 1, text, 7)
         assert s.line(row)[len(text):].strip() == ""
-    assert s.cursor() == (1, 22)
+    assert s.cursor() == (1, 26)
 
 
 @pytest.mark.parametrize("args,with_cfg", [
@@ -64,7 +71,7 @@ def check_help_screen(s):
 def test_help_screen_cell_by_cell(tmp_path, args, with_cfg):
     if with_cfg:
         write_cfg(tmp_path)
-    s = run_pty(args, cwd=tmp_path)
+    s = run_pty(args, cwd=tmp_path, rows=HELP_ROWS)
     assert s.status == 0
     check_help_screen(s)
     assert s.mode_after == s.mode_before
@@ -142,10 +149,14 @@ def test_message_follows_standard_error(tmp_path, shell, shown):
 
 
 def test_long_options(tmp_path):
-    s = run_pty(["--help"], cwd=tmp_path)
+    s = run_pty(["--help"], cwd=tmp_path, rows=HELP_ROWS)
     assert s.status == 0
     check_help_screen(s)
-    assert run_pipe(["--version"], cwd=tmp_path) == (0, "qlst 0.81\u00df\n".encode())
+    s = run_pty(["--help"], cwd=tmp_path)
+    assert s.line(1).startswith(" " * 9 + OPEN + HELP_FRAME_TITLE)
+    assert s.line(24).rstrip() == HELP_BODY[-1][1] and s.cursor() == (1, 25)
+    # The version in ASCII, as the package numbers it.
+    assert run_pipe(["--version"], cwd=tmp_path) == (0, b"qlst 0.81~beta\n")
     for other in (["--anything-else"], ["--HELP"], ["--help=1"], ["--color=yes"], ["--color="],
                   ["--colour"]):
         assert run_pipe(other, cwd=tmp_path, errors=True) == INVALID_SWITCH, other

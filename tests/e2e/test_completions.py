@@ -57,9 +57,11 @@ def complete(shell, line, cwd, home):
         # offers the value alone.
         word = line.split(" ")[-1]
         prefix = word[:word.index("=") + 1] if "=" in word else ""
-        candidates = [prefix + c for c in done.stdout.splitlines()]
+        candidates = [prefix + c for c in done.stdout.splitlines() if c]
     elif shell == "zsh":
         matches = os.path.join(home, "matches")
+        if os.path.exists(matches):  # from an earlier call
+            os.unlink(matches)
         done = subprocess.run(["zsh", "-f", "-c", ZSH, "zsh", COMPLETIONS, matches, line], **run)
         candidates = []
         if os.path.exists(matches):
@@ -102,3 +104,15 @@ def test_completion(shell, line, offered, not_offered, folders):
     candidates = complete(shell, line, *folders)
     assert offered <= candidates, sorted(offered - candidates)
     assert not candidates & not_offered, sorted(candidates & not_offered)
+
+
+# How each shell offers --width: bash and zsh with the "=" its number
+# follows, fish as it offers every long option that takes a value.
+WIDTH = {"bash": "--width=", "zsh": "--width=", "fish": "--width"}
+
+
+@pytest.mark.parametrize("shell", sorted(WIDTH))
+def test_width_takes_a_number(shell, folders):
+    for line in ("qlst --w", "qlst -"):
+        assert WIDTH[shell] in complete(shell, line, *folders), line
+    assert complete(shell, "qlst --width=4", *folders) == set()

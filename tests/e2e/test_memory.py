@@ -73,7 +73,9 @@ def run_under_limit(folder, args, limit_kib):
         if status == 1:
             assert "Out of memory." in s.text(), limit_kib
         elif status == 127:
-            assert any(text in s.text() for text in LOADER), limit_kib
+            # The loader's message, which the program's path may make wrap.
+            screen = "".join(s.line(row) for row in range(1, s.rows + 1))
+            assert any(text in screen for text in LOADER), (limit_kib, s.text())
         else:
             assert status == 0, limit_kib
         return status

@@ -74,6 +74,27 @@ def test_save_from_the_system_default_goes_to_the_users_own_file(tmp_path):
     assert names_in(tmp_path) == []
 
 
+# (keys, the settings changed by them): the ends by a save, and "Exit
+# without saving"; autodetect toggled twice is no change.
+UNCHANGED = [(["esc"], "esc"), (["q"], "q"), (["Q"], "Q"), (["down"] * 11 + ["enter"], "save item"),
+             (["down"] * 12 + ["enter"], "exit item"), (["enter", "enter", "esc"], "toggled back, esc")]
+
+
+@pytest.mark.parametrize("keys", [k for k, _ in UNCHANGED], ids=[i for _, i in UNCHANGED])
+def test_a_save_that_changes_nothing_of_the_system_default_writes_nothing(tmp_path, keys):
+    # As "Exit without saving": no message, status 0, no file of the
+    # user's made (nor its folder), so later changes to the default reach
+    # the user.
+    put(system_cfg(), cfg_of(3))
+    with start(tmp_path) as s:
+        assert finish(s, keys) == 0
+        assert s.text().strip() == ""
+        assert s.mode_after == s.mode_before
+    assert not os.path.exists(os.path.dirname(user_cfg()))
+    assert open(system_cfg(), "rb").read() == cfg_of(3)
+    assert names_in(tmp_path) == []
+
+
 def test_two_users_save_from_the_system_default_at_once(tmp_path):
     # root and nobody start from the same default and save at the same
     # time: each gets a file of its own, the default and the other's stay.
@@ -144,8 +165,9 @@ def test_file_another_user_left(tmp_path, owner, runner, used, place, mode, fold
         # the user's own file: the planted one stays as it was.
         with start(shared) as s:
             assert s.line(8)[42:47] == " : 3 "
+            press(s, "enter")  # autodetect on
             assert finish(s) == 0
-        assert open(user_cfg(), "rb").read() == cfg_of(3)
+        assert open(user_cfg(), "rb").read() == make_cfg(columns=3)
     assert open(shared / "qlst.cfg", "rb").read() == cfg_of(6)
     assert names_in(shared) == ["qlst.cfg"]
 
@@ -186,6 +208,7 @@ def test_own_file_that_cannot_be_saved(tmp_path, case):
         s.wait_idle()
         loaded = 6 if case == "in a folder the user may not write" else 3
         assert s.line(8)[42:47] == " : %d " % loaded
+        press(s, "enter")  # a change, so that the save writes
         assert finish(s) == 1
         assert "ERROR opening file" in s.text()
     finally:

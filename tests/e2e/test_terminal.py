@@ -21,7 +21,7 @@ def cfg_dir(tmp_path):
 
 
 def test_help_in_a_terminal_leaves_the_mode_as_it_was(cfg_dir):
-    s = run_pty(["/?"], cwd=cfg_dir)
+    s = run_pty(["/?"], cwd=cfg_dir, rows=26)
     assert s.status == 0
     assert s.mode_after == s.mode_before
     assert "Qubelist for OS/2 v0.81ß" in s.line(2)
@@ -39,14 +39,14 @@ def test_help_on_a_pipe_is_plain_text(cfg_dir):
     assert lines[0] == b""
     assert lines[1] == "         · ··──[ Qubelist for OS/2 v0.81ß by Oswin Tarrabee ]──·· ·".encode()
     assert all(line == line.rstrip() for line in lines)
-    assert out.endswith(b"C:\\*.exe\n")
+    assert out.endswith(b"  --version      : Display the name and version.\n")
 
 
 def test_no_color_sends_no_attributes(cfg_dir):
     s = run_pty(["/?"], cwd=cfg_dir, env=base_env({"NO_COLOR": "1"}))
     assert s.status == 0
     assert not SGR.search(bytes(s.raw))
-    assert "Qubelist for OS/2" in s.line(2)
+    assert "Qubelist for OS/2" in s.text()
 
 
 def test_empty_no_color_is_ignored(cfg_dir):

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package as scripts/package.sh does, with GoogleTest out
 # of reach (a plain build needs no tests), checks it with lintian, unpacks it
-# into a scratch root and checks every file's place, then runs the installed
-# program from there with a HOME, XDG folders and PATH of its own.
+# into a scratch root and checks every file's place, the versions and the
+# manual page (mandoc -Tlint), then runs the installed program from there
+# with a HOME, XDG folders and PATH of its own.
 #
 # Usage: test_package.sh BUILD_DIR (the scratch folder is BUILD_DIR/package-test)
 set -euo pipefail
@@ -42,7 +43,8 @@ files=$(cd "$root" && find . -type f -printf '%P\n' | sort)
 [ "$(cat "$scratch/control/conffiles")" = /etc/xdg/qlst/qlst.cfg ] || fail "conffiles"
 [ "$(stat -c %s "$root/etc/xdg/qlst/qlst.cfg")" -eq 82 ] || fail "the default settings are not 82 bytes"
 manual=$(zcat "$root/usr/share/man/man1/qlst.1.gz")
-grep -q '^\.TH QLST 1' <<<"$manual" || fail "manual page"
+grep -q "^\.TH QLST 1 [0-9-]* \"qlst $(dpkg-deb -f "$deb" Version)\"" <<<"$manual" || fail "manual page"
+mandoc -Tlint "$source_dir/docs/qlst.1" || fail "mandoc -Tlint finds fault with the manual page"
 changelog_version=$(zcat "$root/usr/share/doc/qlst/changelog.gz" | dpkg-parsechangelog -l - -S Version)
 [ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] || fail "changelog version $changelog_version"
 
@@ -54,7 +56,7 @@ run() {
   (cd "$scratch/work" && env -i HOME="$home" XDG_CONFIG_HOME="$home/.config" \
     XDG_CONFIG_DIRS="$root/etc/xdg" PATH="$root/usr/bin" "$root/usr/bin/qlst" "$@")
 }
-[ "$(run --version)" = "qlst 0.81?" ] || fail "--version gives $(run --version)"
+[ "$(run --version)" = "qlst $(dpkg-deb -f "$deb" Version)" ] || fail "--version gives $(run --version)"
 help=$(run /?)
 grep -q "SYNTAX:  QLST" <<<"$help" || fail "help screen"
 # The default settings found where the package put them.

@@ -35,6 +35,7 @@ TEST(SettingsPlaces, OrderOfTheSearch) {
         const char* xdg_config_dirs;
         const char* password_home;
         const char* expected;
+        const char* installed = nullptr;  // the installed default's XDG folder
     };
     const Case cases[] = {
         {"/h", nullptr, "/a:/b/", nullptr, "",
@@ -60,6 +61,23 @@ TEST(SettingsPlaces, OrderOfTheSearch) {
         {nullptr, nullptr, nullptr, "/s", "", "cwd=qlst.cfg system=/s/qlst/qlst.cfg "},
         {nullptr, nullptr, nullptr, "/s", "rel", "cwd=qlst.cfg system=/s/qlst/qlst.cfg "},
         {"/", nullptr, nullptr, "/", "", "cwd=qlst.cfg user=/.config/qlst/qlst.cfg system=/qlst/qlst.cfg "},
+        // The installed default: for the prefix /usr in /etc/xdg, where an
+        // unset XDG_CONFIG_DIRS looks already, so looked at once; under any
+        // other prefix after the system's folders.
+        {nullptr, nullptr, nullptr, nullptr, "", "cwd=qlst.cfg system=/etc/xdg/qlst/qlst.cfg ", "/etc/xdg"},
+        {nullptr, nullptr, nullptr, "/s:/etc/xdg/", "",
+         "cwd=qlst.cfg system=/s/qlst/qlst.cfg system=/etc/xdg/qlst/qlst.cfg ", "/etc/xdg"},
+        {nullptr, nullptr, nullptr, nullptr, "",
+         "cwd=qlst.cfg system=/etc/xdg/qlst/qlst.cfg system=/home/ann/.local/etc/xdg/qlst/qlst.cfg ",
+         "/home/ann/.local/etc/xdg"},
+        {nullptr, nullptr, nullptr, "/s", "",
+         "cwd=qlst.cfg system=/s/qlst/qlst.cfg system=/opt/q/etc/xdg/qlst/qlst.cfg ", "/opt/q/etc/xdg/"},
+        // A PATH entry that names the same file does not stand for it.
+        {nullptr, nullptr, "/opt/q/etc/xdg/qlst", "/s", "",
+         "cwd=qlst.cfg path=/opt/q/etc/xdg/qlst/qlst.cfg system=/s/qlst/qlst.cfg system=/opt/q/etc/xdg/qlst/qlst.cfg ",
+         "/opt/q/etc/xdg"},
+        // A relative one: nothing more.
+        {nullptr, nullptr, nullptr, "/s", "", "cwd=qlst.cfg system=/s/qlst/qlst.cfg ", "etc/xdg"},
     };
     for (const Case& c : cases) {
         SettingsEnvironment env;
@@ -68,8 +86,39 @@ TEST(SettingsPlaces, OrderOfTheSearch) {
         env.path = c.path;
         env.xdg_config_dirs = c.xdg_config_dirs;
         env.password_home = c.password_home;
+        env.installed_xdg_dir = c.installed ? c.installed : "";
         EXPECT_EQ(joined(settings_candidates(env)), c.expected)
-            << (c.home ? c.home : "(no HOME)") << " " << (c.path ? c.path : "(no PATH)");
+            << (c.home ? c.home : "(no HOME)") << " " << (c.path ? c.path : "(no PATH)") << " "
+            << (c.installed ? c.installed : "(none installed)");
+    }
+    // The program's own installed folder: the build's configuration folder.
+    EXPECT_EQ(current_settings_environment().installed_xdg_dir[0], '/');
+}
+
+// An install under any prefix puts the default in that prefix's
+// configuration folder, and the program finds it from its own folder.
+TEST(SettingsPlaces, InstalledDefaultFromTheProgramsFolder) {
+    const InstallFolders usr_local = {"bin", "etc", "/usr/local/etc/xdg"};
+    struct Case {
+        const char* program_folder;
+        InstallFolders build;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/usr/local/bin", usr_local, "/usr/local/etc/xdg"},
+        {"/home/ann/.local/bin", usr_local, "/home/ann/.local/etc/xdg"},  // cmake --install --prefix ~/.local
+        {"/usr/bin", usr_local, "/etc/xdg"},                              // the prefix /usr keeps /etc
+        {"/home/ann/.local/bin", {"bin", "etc", "/etc/xdg"}, "/home/ann/.local/etc/xdg"},  // a build for /usr
+        {"/opt/q/sbin", {"sbin", "conf", "/usr/local/conf/xdg"}, "/opt/q/conf/xdg"},
+        {"/opt/q/bin", {"bin", "/srv/etc", "/srv/etc/xdg"}, "/srv/etc/xdg"},  // an absolute one stays
+        // Not in a folder of programs (the build's tree), or unknown: the build's.
+        {"/work/qlst/build", usr_local, "/usr/local/etc/xdg"},
+        {"/bin", usr_local, "/usr/local/etc/xdg"},
+        {"", usr_local, "/usr/local/etc/xdg"},
+        {"/opt/q/bin", {"/opt/q/bin", "etc", "/opt/q/etc/xdg"}, "/opt/q/etc/xdg"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(installed_xdg_folder(c.program_folder, c.build), c.expected) << c.program_folder;
     }
 }
 

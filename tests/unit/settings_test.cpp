@@ -112,6 +112,11 @@ TEST_F(SettingsFile, DefaultsSaveAsTheEightyTwoDefaultBytes) {
     save_settings();
     EXPECT_EQ(read_at("config/qlst/qlst.cfg"), default_settings_bytes());
     EXPECT_FALSE(fs::exists(dir / "qlst.cfg"));
+    // The file that the build writes beside the program, and installs, is
+    // the same.
+    std::ifstream built(QLST_BUILT_DEFAULT_SETTINGS, std::ios::binary);
+    ASSERT_TRUE(built.is_open()) << QLST_BUILT_DEFAULT_SETTINGS;
+    EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(built), {}), read_at("config/qlst/qlst.cfg"));
 }
 
 TEST_F(SettingsFile, NoFileLeavesTheRecordAndReportsOne) {
@@ -329,4 +334,30 @@ TEST_F(SettingsFile, WhereASaveWrites) {
             EXPECT_EQ(saved[5], encode_letter(0));  // pause
         }
     }
+}
+
+TEST_F(SettingsFile, ASaveCopiesTheSystemsDefaultOnlyWhileNothingChanged) {
+    // A short default: what counts is the record as its load left it.
+    auto short_default = file_of_columns(3);
+    short_default.resize(60);
+    for (const auto& bytes : {file_of_columns(3), short_default}) {
+        write_at("system/qlst/qlst.cfg", bytes);
+        ASSERT_EQ(load_settings(), 0);
+        EXPECT_TRUE(save_copies_system_default());
+        config.pause = 0;
+        EXPECT_FALSE(save_copies_system_default());
+        config.pause = 1;
+        EXPECT_TRUE(save_copies_system_default());
+        config.ext_name[9][0] ^= 1;  // the last text counts too
+        EXPECT_FALSE(save_copies_system_default());
+    }
+    // Any other file loaded, or none: every save writes.
+    write_at("qlst.cfg", file_of_columns(3));
+    ASSERT_EQ(load_settings(), 0);
+    EXPECT_FALSE(save_copies_system_default());
+    fs::remove_all(dir / "qlst.cfg");
+    fs::remove_all(dir / "system");
+    ASSERT_EQ(load_settings(), 1);
+    apply_default_settings();
+    EXPECT_FALSE(save_copies_system_default());
 }

@@ -144,6 +144,10 @@ bool search_directory_id(const char* pattern, DirectoryId* id);
 // "C:." when the current directory can no longer be found.
 std::string current_directory();
 
+// The folder that holds the running program's file, its links followed
+// ("" where the system does not tell).
+std::string program_folder();
+
 // The path as an absolute one for the eye: a relative path is put below
 // the current directory (as it stands, no ".." folded), and stays as it is
 // when the current directory cannot be found.

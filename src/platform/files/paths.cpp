@@ -1,6 +1,7 @@
 // Drives and paths: the one drive C whose root is /, patterns turned into a
-// directory and a name pattern, the current drive and directory, what a
-// path names, and which directory a search reads.
+// directory and a name pattern, the current drive and directory, the
+// program's own folder, what a path names, and which directory a search
+// reads.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +148,23 @@ std::string absolute_path(const std::string& path) {
     if (cwd.back() != '/') cwd += '/';
     cwd += path;
     return cwd;
+}
+
+std::string program_folder() {
+    // Linux names the program's file in /proc; elsewhere it stays unknown.
+    std::string path(256, '\0');
+    for (;;) {
+        ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0) return {};
+        if (static_cast<size_t>(length) < path.size()) {
+            path.resize(static_cast<size_t>(length));
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    size_t slash = path.rfind('/');
+    if (path.empty() || path[0] != '/' || slash == std::string::npos) return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool path_exists(const char* path) {
