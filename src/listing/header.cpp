@@ -74,17 +74,20 @@ void draw_header(const ListedPath& path) {
     write_line_end();
     write_text("Path: ");
     set_colours(config.info2_colour);
-    const std::string& shown = path.file_spec;
-    if (shown.size() < 2 || shown[1] != ':') {
-        write_char('A' + path.drive);
-        write_char(':');
-    }
     // In its own characters, '?' for every control, so no byte of a path
     // typed by the user can act on the terminal.
+    std::string shown = path_line_text(path);
     write_file_text(shown.data(), shown.size());
     move_cursor(59, cursor_row());
     set_colours(config.info1_colour);
     write_text("Volume: ");
+}
+
+std::string path_line_text(const ListedPath& path) {
+    const std::string& spec = path.file_spec;
+    if (spec.size() >= 2 && spec[1] == ':') return spec;
+    std::string text{static_cast<char>('A' + path.drive), ':'};
+    return text + spec;
 }
 
 std::vector<std::pair<size_t, size_t>> summary_rows(const std::string& text, int width) {

@@ -8,6 +8,9 @@
 
 // The banner, the time and date, and the path listed.
 void draw_header(const ListedPath& path);
+// The text of the header's path: file_spec, after the drive ("C:") unless
+// it begins with one.
+std::string path_line_text(const ListedPath& path);
 // The listing's count and totals and its drive's figures.
 void draw_summary(const Listing& listing);
 void print_time();
