@@ -372,7 +372,7 @@ def test_both_cases_sort_together_in_every_script(cases):
     ("\u0451\u043b\u043a\u0430.txt", [CASES[0]]),                                            # ёлка.txt
     ("\u00c9T\u00c9.DOC", [CASES[10]]),                                                      # ÉTÉ.DOC
     ("\u0394?.*", [CASES[6], CASES[7]]),                                                    # Δ?.*
-    ("\u03a9", [CASES[8], CASES[9]]),  # the existing Ω as a name: ω too, letter case aside
+    ("\u03a9", [CASES[8]]),  # the existing Ω as a name: that entry alone, not ω
     ("\u65e5*", [CASES[11]]), (os.fsdecode(b"\xe6\x97\xa5\xff*"), []),                   # no case; a byte not UTF-8
 ])
 def test_patterns_take_both_cases_in_every_script(cases, pattern, names):

@@ -108,6 +108,19 @@ def test_several_arguments_on_a_pipe(folder, args, expected):
     assert listings(out) == [(path, cells_of(items), count) for path, items, count in expected]
 
 
+def test_an_existing_name_lists_that_entry_alone(folder):
+    # Letter case aside is for patterns: Makefile names the entry
+    # Makefile, not the makefile beside it; a pattern takes both.
+    make_file(folder / "makefile", size=3)
+    for args, names in ((["Makefile"], ["Makefile"]), (["makefile"], ["makefile"]),
+                        (["Makefile", "makefile"], ["Makefile", "makefile"]), (["?akefile."], ["Makefile", "makefile"])):
+        status, out = run_pipe(["/n"] + args, cwd=folder)
+        assert status == 0
+        [(_, cells, count)] = listings(out)
+        assert count == len(names), (args, out)
+        assert sorted(cell.split()[0] for cell in cells if cell.strip()) == sorted(names), (args, cells)
+
+
 def test_several_arguments_in_a_terminal(folder):
     # Cell by cell: each listing's Path line in its colour, its rows, and
     # its summary, one after the other.

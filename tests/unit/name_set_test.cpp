@@ -58,17 +58,23 @@ TEST(NameSet, OnePatternMatchesAsThePatternDoes) {
     }
 }
 
-// A name as it stands (an existing entry's) has no wildcards and no end
-// rules: "trailing." is that name, "a*b" the name with a star.
-TEST(NameSet, NamesAsTheyStand) {
+// An existing entry's name stands for that entry alone: no wildcards, no
+// end rules, no other letter case ("Makefile" is not "makefile").
+TEST(NameSet, NamesOfExistingEntriesStandForThemAlone) {
     NameSet set;
     name_set_add(&set, "trailing.", true);
     name_set_add(&set, "a*b", true);
+    name_set_add(&set, "Makefile", true);
+    name_set_add(&set, "\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0", true);  // Ёлка
     EXPECT_TRUE(in_set(set, "trailing."));
-    EXPECT_TRUE(in_set(set, "TRAILING."));
+    EXPECT_FALSE(in_set(set, "TRAILING."));
     EXPECT_FALSE(in_set(set, "trailing"));
     EXPECT_TRUE(in_set(set, "a*b"));
     EXPECT_FALSE(in_set(set, "axb"));
+    EXPECT_TRUE(in_set(set, "Makefile"));
+    EXPECT_FALSE(in_set(set, "makefile"));
+    EXPECT_TRUE(in_set(set, "\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0"));
+    EXPECT_FALSE(in_set(set, "\xD1\x91\xD0\xBB\xD0\xBA\xD0\xB0"));  // ёлка
 }
 
 // Names and patterns together: an entry is in the set when any of them
@@ -79,9 +85,12 @@ TEST(NameSet, ManyNamesAndPatterns) {
     for (int k = 0; k < 20000; k++) name_set_add(&set, std::string("f").append(std::to_string(k)).append(".log"), true);
     name_set_add(&set, "*.JPG", false);
     name_set_add(&set, "notes?.txt", false);
+    name_set_add(&set, "README.md", false);
     EXPECT_TRUE(in_set(set, "f0.log"));
-    EXPECT_TRUE(in_set(set, "F19999.LOG"));
+    EXPECT_TRUE(in_set(set, "f19999.log"));
+    EXPECT_FALSE(in_set(set, "F19999.LOG"));
     EXPECT_FALSE(in_set(set, "f20000.log"));
+    EXPECT_TRUE(in_set(set, "readme.MD"));
     EXPECT_TRUE(in_set(set, "photo.jpg"));
     EXPECT_TRUE(in_set(set, "notes1.txt"));
     EXPECT_FALSE(in_set(set, "notes.txt"));

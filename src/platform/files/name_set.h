@@ -1,7 +1,7 @@
 // What one directory search looks for: the name patterns of its path
-// arguments (and names as they stand) as one set, tested in one pass over
-// the directory; and the comparison of two characters that the patterns
-// and the set share.
+// arguments (and the names of existing entries) as one set, tested in one
+// pass over the directory; and the comparison of two characters that the
+// patterns and the set share.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -28,20 +28,27 @@ inline bool same_char(long a, long b) {
 // equal character by character as same_char compares them.
 void fold_name(const char* bytes, size_t length, std::string* out);
 
-// Names without wildcards by their folded forms, found by one lookup
-// whatever their number: a table of open addressing (a power of two of
-// slots, at most half of them used), each slot the name's hash and its
-// place + 1 in names, 0 when empty. The patterns with wildcards are tested
-// in turn.
+// Texts found by one lookup whatever their number: a table of open
+// addressing (a power of two of slots, at most half of them used), each
+// slot the text's hash and its place + 1 in texts, 0 when empty.
+struct NameTable {
+    std::vector<std::string> texts;
+    std::vector<uint64_t> slots;
+};
+
+// What a search looks for: names without wildcards by their folded forms,
+// the names of existing entries exactly as they stand, and the patterns
+// with wildcards, tested in turn.
 struct NameSet {
     bool everything = false;  // a pattern that matches every name
-    std::vector<std::string> names;
-    std::vector<uint64_t> slots;
+    NameTable folded;
+    NameTable exact;
     std::vector<std::string> patterns;
 };
 
 // Adds a name pattern (the end rules included: "X." stands for the name X
-// without a dot), or with as_name a name as it stands, letter case aside.
+// without a dot), or with as_name an existing entry's name, which stands
+// for that entry alone: no wildcards, no end rules, its bytes exactly.
 void name_set_add(NameSet* set, std::string_view text, bool as_name);
 
 // Whether the name (zero-ended, length bytes) is in the set; folded is the
