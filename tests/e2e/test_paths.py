@@ -261,6 +261,29 @@ def test_permission_denied_as_an_ordinary_user(tmp_path):
         s.close()
 
 
+def test_names_in_a_folder_that_may_be_searched_but_not_read(tmp_path):
+    # As an ordinary user, a folder of mode 0711 (a home with public files):
+    # the files named list, as their names need no read of the folder; the
+    # folder itself and a pattern in it cannot be read.
+    prefix = needs_ordinary_user()
+    work = tmp_path / "work"
+    (work / "home").mkdir(parents=True)
+    write_cfg(work, pause=0)
+    for name in ("a.txt", "b.txt"):
+        make_file(work / "home" / name, size=1)
+    os.chmod(work / "home", 0o711)
+    reachable(work)
+    env = env_of(home_of(tmp_path / "nobody"))
+    status, out, err = run_pipe_as(prefix, ["home/a.txt", "home/b.txt"], cwd=work, env=env, uid=NOBODY, errors=True)
+    assert (status, err) == (0, b"")
+    [(path, cells, count)] = listings(out)
+    assert (path, count) == ("C:home/a.txt b.txt", 2)
+    status, out, err = run_pipe_as(prefix, ["home", "home/*.txt"], cwd=work, env=env, uid=NOBODY, errors=True)
+    assert status == 1
+    assert err.decode().split("\n") == ["Cannot read C:home\\*.*: Permission denied.",
+                                        "Cannot read C:home/*.txt: Permission denied.", ""]
+
+
 def test_thousands_of_names_in_one_listing(tmp_path):
     # What a shell hands over for *.log: every name once, in one listing.
     write_cfg(tmp_path, pause=0, auto_columns=0, columns=6)

@@ -1,6 +1,8 @@
 // The directory search: one opendir per search; the names are read in
 // order and tested against the search's set of names and patterns first,
-// so only a match is looked at; the matches' metadata comes from the stat
+// so only a match is looked at (a search of existing entries' names alone
+// reads no directory: the names are looked at where they are, which a
+// folder that may be searched but not read allows); the matches' metadata comes from the stat
 // pool (fstatat relative to the directory's descriptor, on as many threads
 // as pay), which reads the names through this search and hands them back
 // in the order read, so the results are those of one thread. What keeps
@@ -8,12 +10,14 @@
 // at an entry) is the search's failure, told by the system's reason.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock/clock.h"
 #include "platform/files/files.h"
@@ -24,8 +28,12 @@
 #include "platform/files/test_seam.h"
 
 struct FindState {
-    DIR* dir;
+    DIR* dir;    // the directory read, or null for a search of names alone
+    int dir_fd;  // the directory's descriptor (opened only to be searched without dir)
     NameSet names;
+    // A search of existing entries' names alone: the names, and the next.
+    std::vector<std::string> named;
+    size_t next_named;
     bool match_all;  // a pattern matches every name: no test needed
     uint32_t mask;
     FileTimeCache times;
@@ -68,8 +76,12 @@ uint64_t allocated_bytes(int64_t blocks) {
 
 void close_state(FindRecord* record) {
     if (record->state == nullptr) return;
-    stat_pool_close(record->state->pool);
-    closedir(record->state->dir);
+    if (record->state->pool != nullptr) stat_pool_close(record->state->pool);
+    if (record->state->dir != nullptr) {
+        closedir(record->state->dir);
+    } else {
+        close(record->state->dir_fd);
+    }
     delete record->state;
     record->state = nullptr;
 }
@@ -94,6 +106,13 @@ NameType type_of(const struct dirent* entry) {
 // on one thread at a time.
 const char* next_match(void* context, size_t* length, NameType* type) {
     auto* state = static_cast<FindState*>(context);
+    if (state->dir == nullptr) {
+        if (state->next_named == state->named.size()) return nullptr;
+        const std::string& name = state->named[state->next_named++];
+        *length = name.size();
+        *type = NameType::unknown;
+        return name.c_str();
+    }
     for (;;) {
         errno = 0;
         const struct dirent* entry = readdir(state->dir);
@@ -144,9 +163,29 @@ std::string_view last_component(const std::string& pattern) {
 
 // A directory removed while it is open (the current one, say) still reads,
 // as empty: it has no links left.
-bool removed(DIR* dir) {
+bool removed(int dir_fd) {
     struct stat st;
-    return fstat(dirfd(dir), &st) == 0 && st.st_nlink == 0;
+    return fstat(dir_fd, &st) == 0 && st.st_nlink == 0;
+}
+
+bool names_alone(const SearchTerm* terms, size_t count) {
+    for (size_t k = 0; k < count; k++) {
+        if (!terms[k].is_name) return false;
+    }
+    return true;
+}
+
+// The directory of a search: read whole, or only searched for a search of
+// names alone; -1 with errno when it cannot be opened.
+int open_search_directory(const std::string& path, bool read, DIR** dir) {
+    *dir = nullptr;
+    if (read) {
+        *dir = open_directory_stream(path.c_str());
+        return *dir != nullptr ? dirfd(*dir) : -1;
+    }
+    PathAt at{path};
+    if (!shorten(&at)) return -1;
+    return open_for_search(at.dir_fd, at.name.c_str());
 }
 
 }  // namespace
@@ -156,20 +195,27 @@ int find_first(const SearchTerm* terms, size_t count, int attribute_mask, FindRe
     record->failure.clear();
     PosixPattern parts;
     if (count == 0 || !pattern_to_posix(terms[0].pattern.c_str(), &parts)) return fail(record, ENODEV);
-    DIR* dir = open_directory_stream(parts.directory.c_str());
-    if (dir == nullptr) return fail(record, errno);
-    if (removed(dir)) {
-        closedir(dir);
-        return fail(record, ENOENT);
-    }
-    auto* state = new FindState{dir, {}, false, static_cast<uint32_t>(attribute_mask), {}, nullptr, {}, 0};
-    name_set_add(&state->names, parts.name, terms[0].is_name);
-    for (size_t k = 1; k < count; k++) name_set_add(&state->names, last_component(terms[k].pattern), terms[k].is_name);
-    state->match_all = state->names.everything;
-    state->pool = stat_pool_open(
-        dirfd(dir), next_match, state,
-        {find_threads.threads, find_threads.threshold, find_threads.first_names, find_threads.startable});
+    bool by_name = names_alone(terms, count);
+    DIR* dir;
+    int dir_fd = open_search_directory(parts.directory, !by_name, &dir);
+    if (dir_fd < 0) return fail(record, errno);
+    auto* state =
+        new FindState{dir, dir_fd, {}, {}, 0, false, static_cast<uint32_t>(attribute_mask), {}, nullptr, {}, 0};
     record->state = state;
+    if (removed(dir_fd)) return fail(record, ENOENT);
+    if (by_name) {
+        state->named.emplace_back(parts.name);
+        for (size_t k = 1; k < count; k++) state->named.emplace_back(last_component(terms[k].pattern));
+    } else {
+        name_set_add(&state->names, parts.name, terms[0].is_name);
+        for (size_t k = 1; k < count; k++) {
+            name_set_add(&state->names, last_component(terms[k].pattern), terms[k].is_name);
+        }
+        state->match_all = state->names.everything;
+    }
+    state->pool = stat_pool_open(
+        dir_fd, next_match, state,
+        {find_threads.threads, find_threads.threshold, find_threads.first_names, find_threads.startable});
     return advance(record);
 }
 
