@@ -76,10 +76,11 @@ def run(argv, env, output, cwd):
     return elapsed
 
 
-def peak_memory(argv, env, output, scratch):
-    """The maximum resident set size (KiB) of one run, by /usr/bin/time."""
+def peak_memory(argv, env, output, scratch, cwd=None):
+    """The maximum resident set size (KiB) of one run (in cwd, else in
+    scratch), by /usr/bin/time, whose report goes to scratch."""
     report = os.path.join(scratch, "rss")
-    run([TIME, "-f", "%M", "-o", report] + argv, env, output, scratch)
+    run([TIME, "-f", "%M", "-o", report] + argv, env, output, cwd or scratch)
     return peak_rss(report)
 
 

@@ -114,7 +114,7 @@ void make_attribute_text(uint32_t attributes, char* out) {
     out[0] = attributes & ATTR_ARCHIVED ? 'A' : ' ';
     out[1] = attributes & ATTR_HIDDEN ? 'H' : ' ';
     out[2] = attributes & ATTR_READ_ONLY ? 'R' : ' ';
-    out[3] = attributes & ATTR_SYSTEM ? 'S' : ' ';
+    out[3] = attributes & ATTR_LINK ? 'L' : attributes & ATTR_SYSTEM ? 'S' : ' ';
     out[4] = '\0';
 }
 

@@ -16,7 +16,8 @@ void format_size(int64_t size, char* out);
 // " <DIR>" for a directory, else the size as format_size gives it; out
 // holds at least 24 characters.
 void make_size_text(const Entry& entry, char* out);
-// A H R S or a blank for each, in that order: out holds 5 characters.
+// A H R S or a blank for each, in that order, L in the place of S for a
+// symbolic link (whatever it points to): out holds 5 characters.
 void make_attribute_text(uint32_t attributes, char* out);
 // mm-dd-yy of the packed date, the year as its last two digits: 9 characters.
 void make_date_text(uint16_t date, char* out);

@@ -109,13 +109,18 @@ void draw_header(const ListedPath& path, int frame, int width) {
     write_line_end();
     write_text("Path: ");
     set_colours(config.info2_colour);
-    std::string shown = path.file_spec;
-    if (shown.size() < 2 || shown[1] != ':') shown.insert(0, {static_cast<char>('A' + path.drive), ':'});
     const int volume = end - volume_from_end;
-    write_path_text(shown, static_cast<size_t>(volume - cursor_column()));
+    write_path_text(path_line_text(path), static_cast<size_t>(volume - cursor_column()));
     move_cursor(volume, cursor_row());
     set_colours(config.info1_colour);
     write_text("Volume: ");
+}
+
+std::string path_line_text(const ListedPath& path) {
+    const std::string& spec = path.file_spec;
+    if (spec.size() >= 2 && spec[1] == ':') return spec;
+    std::string text{static_cast<char>('A' + path.drive), ':'};
+    return text + spec;
 }
 
 std::vector<std::pair<size_t, size_t>> summary_rows(const std::string& text, int width) {

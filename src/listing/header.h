@@ -14,6 +14,9 @@
 // never narrower than 39 columns; a path that would reach the label shows
 // its last part (write_path_text).
 void draw_header(const ListedPath& path, int frame = 79, int width = 80);
+// The text of the header's path: file_spec, after the drive ("C:") unless
+// it begins with one.
+std::string path_line_text(const ListedPath& path);
 // A text of the file system (a path; the path and names of a header) in at
 // most room columns at the cursor: whole when it fits, else '~' and the
 // last whole characters that fit in room - 2 columns, so that a blank

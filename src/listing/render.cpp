@@ -241,12 +241,12 @@ void close_last_row(int32_t cells, const ColumnShape& shape) {
 
 }  // namespace
 
-void render_columns(const Listing& listing, int columns) {
+PageStart render_columns(const Listing& listing, int columns) {
     const ColumnShape shape = listing_shape(listing, columns);
-    if (shape.count == 0) return;
+    if (shape.count == 0) return listing.page;
     const int count = shape.count;
     write_frame(shape, true);
-    Page page{listing.rows_before_listing, rows_advanced(), true};
+    Page page{listing.page.row, rows_advanced(), listing.page.first};
     // Cell i (from 0) is the entry in row i / count of column i % count.
     int32_t i = 0;
     while (i < listing.entries.count) {
@@ -265,6 +265,23 @@ void render_columns(const Listing& listing, int columns) {
     }
     close_last_row(i, shape);
     write_frame(shape, false);
+    return {page.start, page.first};
+}
+
+PageStart page_for_next_listing(PageStart page, int screen_rows) {
+    // The header's empty row, banner, time and path, the top frame line
+    // and the first row.
+    constexpr long rows_before_a_pause = 6;
+    long now = rows_advanced();
+    if (config.pause == 0 || !page_full(now - page.row, rows_before_a_pause, screen_rows, page.first) ||
+        !console_is_interactive())
+        return page;
+    int column = cursor_column();
+    pause_for_key();
+    // The prompt goes, as the header begins with an empty row.
+    write_text("      ");
+    move_cursor(column, cursor_row());
+    return {now, false};
 }
 
 int filler_count(int32_t cells, const ColumnShape& shape) {
@@ -277,11 +294,13 @@ bool page_full(long used, long row_rows, int rows_of_screen, bool first_page) {
     return used + row_rows > limit;
 }
 
-void draw_columns(const Listing& listing) {
+bool draw_columns(const Listing& listing, PageStart* page) {
+    *page = listing.page;
     if (listing.entries.count == 0) {
         set_colours(failure_colours);
         write_text("\n\n\rNo files found.\n\r");
-        end_process(0);
+        return false;
     }
-    render_columns(listing, config.columns);
+    *page = render_columns(listing, config.columns);
+    return true;
 }

@@ -1,23 +1,46 @@
-// Process entry and the driver of one listing run: the command line, the
-// drive check and the order of the run's steps.
+// Process entry and the driver of a listing run: the command line, the
+// listings of its path arguments, the drive check and the order of each
+// listing's steps.
 #pragma once
-#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "listing/state.h"
 
 // The whole program: loads the settings, walks the arguments, runs.
 [[noreturn]] void process_entry(int argc, char** argv);
 
+// How a run ends: the status the process entry ends the process with.
+struct RunEnd {
+    int status;
+};
+
+// How one listing ended: drawn with its summary, with "No files found.",
+// or with its directory unreadable ("Cannot read ...").
+enum class ListingEnd { listed, nothing_found, unreadable };
+
 // Whether an argument is switches: it begins with '-', or with '/' and is
 // not plainly an absolute path (a second separator, or a name that exists).
 bool is_switch_argument(const char* argument);
-// One path argument: the drive and the patterns shown and read; an empty
-// one stands for the current directory.
+// One path argument: the drive, the pattern shown and the one read; an
+// empty one stands for the current directory.
 void apply_path_argument(const char* text, ListedPath* path);
+// Every path argument so, what each names looked at together (on several
+// threads when a shell handed over thousands).
+std::vector<ListedPath> path_arguments_of(const std::vector<const char*>& texts);
+// The listings of the path arguments, in the order of their first ones: an
+// argument that names an existing directory has a listing of its own (the
+// same directory named again, however it is spelled, adds nothing); all
+// other arguments that lie in one directory share one, which shows what
+// any of them matches; an argument repeated there counts once.
+std::vector<ListedPath> listings_of(std::vector<ListedPath> arguments);
 // The figures of the drive for the pattern's file system; false when the
 // drive cannot be asked about.
 bool read_drive_info(int drive, const std::string& pattern, DriveFigures* figures);
-// The run's steps in their order, on the listing that the path arguments
-// chose; ends the process.
-[[noreturn]] void run_listing(Listing* listing);
+// The run on the listings: every drive checked first ("Invalid drive"
+// ends the process before anything is drawn), then each listing's steps in
+// turn; status 1 when a listing's directory could not be read.
+RunEnd run_listings(const std::vector<ListedPath>& paths);
+// One listing's steps after the drive check, from its page on (the page
+// the columns end on is kept in it).
+ListingEnd run_listing(Listing* listing);

@@ -135,14 +135,6 @@ void note_widths(const Entry& entry, FieldWidths* widest) {
 
 }  // namespace
 
-uint64_t allocated_size(int64_t size, int32_t sector) {
-    if (size <= 0) return 0;
-    uint64_t bytes = static_cast<uint64_t>(size);
-    if (sector <= 0) return bytes;
-    uint64_t unit = static_cast<uint64_t>(sector);
-    return bytes % unit == 0 ? bytes : (bytes / unit + 1) * unit;
-}
-
 size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text) {
     size_t name_length = split_found_name(record.name, ext_text);
     size_t ext_length = std::strlen(ext_text);
@@ -168,13 +160,13 @@ size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text) {
     return name_length;
 }
 
-void add_match(const FindRecord& record, int32_t sector_size, ListedEntries* entries) {
+void add_match(const FindRecord& record, ListedEntries* entries) {
     Entry fields;
     char ext_text[ext_text_capacity];
     size_t name_length = fill_entry(record, &fields, ext_text);
     if (name_length == 0) return;
     entries->total_bytes += static_cast<float>(record.size);
-    entries->allocated_bytes += static_cast<float>(allocated_size(record.size, sector_size));
+    entries->allocated_bytes += static_cast<float>(record.allocated);
     // An extension of more than the three characters that sort it is kept
     // whole for the eye.
     const char* whole_ext = record.name[name_length] == '.' ? record.name + name_length + 1 : "";
@@ -199,7 +191,7 @@ void end_scan(ListedEntries* entries) {
     for (size_t k = 0; k < order.size(); k++) entries->listed[k] = &record_at(store, order[k]);
 }
 
-ListedEntries scan_directory(const std::string& pattern, int32_t sector_size) {
+ListedEntries scan_directory(const std::vector<SearchTerm>& terms) {
     ListedEntries entries;
     FindRecord record;
     // The search ends with the scan also when an allocation fails in it, so
@@ -208,9 +200,15 @@ ListedEntries scan_directory(const std::string& pattern, int32_t sector_size) {
         FindRecord* record;
         ~Closer() { find_close(record); }
     } closer{&record};
-    if (find_first(pattern.c_str(), config.search_attributes, &record) == 0) {
-        do add_match(record, sector_size, &entries);
+    if (find_first(terms.data(), terms.size(), config.search_attributes, &record) == 0) {
+        do add_match(record, &entries);
         while (find_next(&record) == 0);
+    }
+    if (!record.failure.empty()) {
+        // What was found before the failure is not the directory's listing.
+        entries = ListedEntries{};
+        entries.failure = record.failure;
+        return entries;
     }
     end_scan(&entries);
     return entries;

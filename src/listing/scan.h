@@ -3,17 +3,18 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <vector>
 
 #include "listing/entry.h"
 #include "listing/state.h"
 
 struct FindRecord;
+struct SearchTerm;
 
-// The entries of every match of the pattern, counted and sorted by
-// sort_method; sizes are rounded up to whole sectors of sector_size for
-// the allocated total.
-ListedEntries scan_directory(const std::string& pattern, int32_t sector_size);
+// The entries of every match of the search terms (one directory's), counted
+// and sorted by sort_method; none, with the failure's reason, when the
+// directory could not be read.
+ListedEntries scan_directory(const std::vector<SearchTerm>& terms);
 
 // Fills every field of the entry of one match but its name (left null) and
 // returns the length of the name part, the found name up to its last dot
@@ -25,12 +26,10 @@ ListedEntries scan_directory(const std::string& pattern, int32_t sector_size);
 // behind the name.
 size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text);
 
-// The size rounded up to whole sectors (a size of whole sectors as it is).
-uint64_t allocated_size(int64_t size, int32_t sector);
-
 // The scan's two steps, for callers that supply the matches: add_match
 // keeps a match that has a name part (a long extension whole beside it),
-// counts it in both totals and measures its texts for the widest;
-// end_scan sets the display order of the kept matches by sort_method.
-void add_match(const FindRecord& record, int32_t sector_size, ListedEntries* entries);
+// counts it in both totals (its size, and what it takes on the disk) and
+// measures its texts for the widest; end_scan sets the display order of
+// the kept matches by sort_method.
+void add_match(const FindRecord& record, ListedEntries* entries);
 void end_scan(ListedEntries* entries);

@@ -1,8 +1,8 @@
-// One listing run's state, in one value that the run's steps take in their
-// order: what is listed (the drive, the pattern shown and the pattern
-// read), the drive's figures, the width laid out for, the screen's height
-// and where the listing began, the entries found with their count, byte
-// totals and widest texts, and the columns laid out over them.
+// One listing's state, in one value that the listing's steps take in
+// their order: what is listed (the drive, the path shown and what the scan
+// reads), the drive's figures, the width laid out for, the screen's height
+// and the page the listing began on, the entries found with their count,
+// byte totals and widest texts, and the columns laid out over them.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -12,18 +12,25 @@
 #include <vector>
 
 #include "listing/entry.h"
+#include "platform/files/files.h"
 
-// What the run lists, as the path arguments (or the current directory)
-// leave it.
+// What a listing lists, as a path argument (or the current directory), or
+// the arguments of one directory together, leave it.
 struct ListedPath {
     int drive = 0;  // numbered as in platform/files/files.h: 0 for A
-    // The pattern as the header shows it: the argument and its completion,
-    // or the current directory by its absolute path.
+    // The path as the header shows it: the argument and its completion, the
+    // current directory by its absolute path, or for the arguments of one
+    // directory that share a listing the first one's text, then each other
+    // one's last component after a blank.
     std::string file_spec;
-    // The pattern the scan reads and the drive figures describe: file_spec,
-    // but "*.*" (below ".") for the current directory, since a folder above
-    // it may not be searchable, or a mount over one may hide it.
-    std::string pattern_read;
+    // What the scan reads, one term for each argument, all in one
+    // directory, whose figures the summary shows: an argument's pattern as
+    // completed (file_spec), but "*.*" (below ".") for the current
+    // directory, since a folder above it may not be searchable, or a mount
+    // over one may hide it; an existing entry's path as its name.
+    std::vector<SearchTerm> terms;
+    // The argument names an existing directory: listed whole, on its own.
+    bool whole_directory = false;
 };
 
 // The listed drive's figures, read once before the scan. The bytes are
@@ -31,7 +38,6 @@ struct ListedPath {
 // more than 2^64 bytes.
 using DriveBytes = unsigned __int128;
 struct DriveFigures {
-    int32_t sector_size = 0;
     DriveBytes total_bytes = 0;
     DriveBytes free_bytes = 0;
 };
@@ -57,7 +63,8 @@ struct FieldWidths {
 
 // The scan's results: the entries in display order, where the store keeps
 // them, how many are listed, the bytes of every listed match as found
-// and as allocated, summed in single precision, and the widest texts.
+// and as allocated, summed in single precision, and the widest texts; or
+// why the directory could not be read.
 struct ListedEntries {
     EntryStore store;
     std::vector<const Entry*> listed;
@@ -65,6 +72,7 @@ struct ListedEntries {
     float total_bytes = 0;
     float allocated_bytes = 0;
     FieldWidths widest;
+    std::string failure;  // the system's reason; empty when the directory was read
 };
 
 // The entries of one column: the positions [begin, end) of the display order.
@@ -75,14 +83,23 @@ struct ColumnRange {
 // Each column's entries; the columns past the count in use hold none.
 using ColumnRanges = std::array<ColumnRange, 6>;
 
+// The page on the screen that output goes on: rows_advanced() where it
+// began, and whether it is the run's first page, which holds the first
+// header and may fill the screen but for the prompt's row (a later one
+// keeps the last rows of the one before in sight).
+struct PageStart {
+    long row = 0;
+    bool first = true;
+};
+
 struct Listing {
     ListedPath path;
     DriveFigures drive_figures;
     int width = 80;       // W: the columns the listing is laid out for
     int screen_rows = 0;  // the screen's height when the run began
-    // rows_advanced() when the listing's output began (the header): its
-    // first page is counted from there.
-    long rows_before_listing = 0;
+    // The page the listing's output begins on (its header); after the
+    // columns, the page they end on.
+    PageStart page;
     ListedEntries entries;
     ColumnRanges columns;
 };

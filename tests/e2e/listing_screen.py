@@ -262,15 +262,25 @@ def names_folder(root, names):
     return folder, base_env(path_dirs=[str(cfg), "/usr/bin", "/bin"])
 
 
-def make_file(path, size=0, mtime=MTIME, mode=None):
-    with open(path, "wb"):
-        pass
-    if size:
+def make_file(path, size=0, mtime=MTIME, mode=None, written=False):
+    """A file of size bytes: a sparse one, or with written its bytes on the
+    disk."""
+    with open(path, "wb") as f:
+        if written:
+            f.write(b"x" * size)
+    if size and not written:
         os.truncate(path, size)
     os.utime(path, (mtime, mtime))
     if mode is not None:
         os.chmod(path, mode)
     return path
+
+
+def on_disk(*paths):
+    """What the files take on the disk as the file system reports it (du's
+    count): st_blocks x 512."""
+    return sum(os.lstat(p).st_blocks * 512 if os.path.islink(p) and not os.path.exists(p)
+               else os.stat(p).st_blocks * 512 for p in paths)
 
 
 def f32(x):

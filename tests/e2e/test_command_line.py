@@ -278,17 +278,18 @@ def test_double_dash_ends_the_switches(tree):
     (tree / "-x.txt").write_bytes(b"12345")
     (tree / "-d").mkdir()
     (tree / "-d" / "inside.txt").write_bytes(b"1")
-    cases = [  # arguments, path shown, files listed
-        (["--", "-x.txt"], "C:-x.txt", 1),
-        (["/n", "--", "-d"], "C:-d\\*.*", 1),
-        (["--", "-d", "--"], "C:--\\*.*", 0),      # a later "--" is a path too
-        (["--", "/2"], "C:/2/*.*", 0),
+    cases = [  # arguments, path shown, files listed, what cannot be read
+        (["--", "-x.txt"], "C:-x.txt", 1, None),
+        (["/n", "--", "-d"], "C:-d\\*.*", 1, None),
+        (["--", "-d", "--"], "C:-d\\*.*", 1, "C:--\\*.*"),  # a later "--" is a path too
+        (["--", "/2"], None, 0, "C:/2/*.*"),
     ]
-    for args, shown, count in cases:
-        status, out = run_pipe(["/p"] + args, cwd=tree)
-        assert status == 0, args
-        assert path_shown(out) == shown, args
-        if count:
+    for args, shown, count, unreadable in cases:
+        status, out, err = run_pipe(["/p"] + args, cwd=tree, errors=True)
+        assert status == (1 if unreadable else 0), args
+        if shown:
+            assert path_shown(out) == shown, args
             assert re.search(rb"\n +%d files totalling" % count, out), args
         else:
-            assert b"No files found." in out, args
+            assert out == b"", args
+        assert err == (b"Cannot read %s: No such file or directory.\n" % unreadable.encode() if unreadable else b"")

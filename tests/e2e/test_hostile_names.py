@@ -76,6 +76,9 @@ def test_every_name_in_its_own_cell_in_a_terminal(hostile, columns):
 def test_control_bytes_in_the_path_argument_do_not_reach_the_terminal(hostile, path):
     # The header shows the path as typed: with a folder of that name too.
     folder, env = hostile
+    directory = path[2:-1] if path.startswith("C:") else path
+    if "*" not in directory:
+        (folder.parent / directory).mkdir(exist_ok=True)
     s = run_pty([path], cwd=folder.parent, env=env)
     assert s.status == 0
     assert foreign_control_bytes(s.raw) == []

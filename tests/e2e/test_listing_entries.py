@@ -8,7 +8,7 @@ import pytest
 
 from harness import run_pipe, run_pty, write_cfg
 from listing_screen import (COLOURS, MTIME, OPEN, TOP_J, V, Item, bottom_line, cell, find_row,
-                            listed, make_file, row, screen_cells, shown, text_of)
+                            listed, make_file, on_disk, row, screen_cells, shown, text_of)
 
 
 def listing_dir(tmp_path):
@@ -76,18 +76,27 @@ def test_attribute_letters_and_colours(tmp_path):
     make_file(d / "noext", size=60)
     make_file(d / "run.BAT", size=70)
     os.mkfifo(d / "fifo.p")
+    # Links: to nothing, to a loop (both listed as themselves), to a file
+    # and to a directory (listed as what they point to), each with L.
     os.symlink("missing-target", d / "dead.lnk")
-    os.utime(d / "dead.lnk", (MTIME, MTIME), follow_symlinks=False)
+    os.symlink("loop", d / "loop")
+    os.symlink("plain.txt", d / "link.txt")
     os.mkdir(d / "sub.d")
+    os.symlink("sub.d", d / "zdir")
+    for name in ("dead.lnk", "loop"):
+        os.utime(d / name, (MTIME, MTIME), follow_symlinks=False)
     os.mkdir(d / ".hdir.x", 0o555)
     for name in ("fifo.p", "sub.d", ".hdir.x"):
         os.utime(d / name, (MTIME, MTIME))
     hidden, directory = COLOURS["hidden"], COLOURS["directory"]
+    # A link to nothing is a system entry (the hidden colour) all the same.
     items = [  # name order: the dot sorts before the letters
         Item(".hdir", "x", attr=" HR ", directory=True),
         Item(".hid", "txt", 40, attr="AH  "),
-        Item("dead", "lnk", 0, attr="   S"),
+        Item("dead", "lnk", 0, attr="   L", name_colour=hidden),
         Item("fifo", "p", 0, attr="   S"),
+        Item("link", "txt", 10, attr="A  L", name_colour=(15, 0)),
+        Item("loop", "", 0, attr="   L", name_colour=hidden),
         Item("noext", "", 60, name_colour=COLOURS["default_file"]),
         Item("page", "htm", 50, name_colour=COLOURS["default_file"]),
         Item("plain", "txt", 10, name_colour=(15, 0)),
@@ -95,23 +104,35 @@ def test_attribute_letters_and_colours(tmp_path):
         Item("ro", "exe", 30, attr="A R "),
         Item("run", "BAT", 70, name_colour=(14, 0)),
         Item("sub", "d", attr="    ", directory=True),
+        Item("zdir", "", attr="   L", directory=True),
     ]
     assert [i.name_colour for i in items[:4]] == [directory, hidden, hidden, hidden]
-    assert items[8].name_colour == hidden
-    s = run_pty(["/n2", "d"], cwd=tmp_path)
-    assert s.status == 0
-    top = find_row(s, OPEN)
-    for j in range(6):
-        tokens = [j, "|", 6 + j] if 6 + j < len(items) else [j, "|"]
-        want = row(tokens, items, 2)
-        assert screen_cells(s, top + 1 + j, len(want)) == want, "row %d" % j
+    assert items[5].name_colour == hidden and items[10].name_colour == hidden
+    for args in (["/n2", "d"], ["/n2", "d/*"]):
+        s = run_pty(args, cwd=tmp_path)
+        assert s.status == 0
+        top = find_row(s, OPEN)
+        rows = (len(items) + 1) // 2
+        for j in range(rows):
+            tokens = [j, "|", rows + j] if rows + j < len(items) else [j, "|"]
+            want = row(tokens, items, 2)
+            assert screen_cells(s, top + 1 + j, len(want)) == want, "%s: row %d" % (args, j)
+    # The same rows as text on a pipe.
+    status, out = run_pipe(["/n2", "d"], cwd=tmp_path)
+    assert status == 0
+    lines = out.decode("utf-8").split("\n")
+    top = next(k for k, line in enumerate(lines) if line.startswith(OPEN))
+    rows = (len(items) + 1) // 2
+    for j in range(rows):
+        tokens = [j, "|", rows + j] if rows + j < len(items) else [j, "|"]
+        assert lines[top + 1 + j] == text_of(row(tokens, items, 2)).rstrip(), "pipe: row %d" % j
 
 
 def test_dot_names_are_hidden_entries_listed_and_counted(tmp_path):
     d = listing_dir(tmp_path)
-    make_file(d / ".bashrc", size=45)
-    make_file(d / "a.txt", size=2)
-    make_file(d / ".config.bak", size=3)
+    make_file(d / ".bashrc", size=45, written=True)
+    make_file(d / "a.txt", size=2, written=True)
+    make_file(d / ".config.bak", size=3, written=True)
     os.mkdir(d / ".config")
     os.utime(d / ".config", (MTIME, MTIME))
     items = [  # name order; "." and ".." never listed
@@ -121,7 +142,8 @@ def test_dot_names_are_hidden_entries_listed_and_counted(tmp_path):
         Item("a", "txt", 2),
     ]
     assert items[0].name_colour == COLOURS["hidden"]
-    unit = os.statvfs(d).f_frsize
+    allocated = on_disk(d / ".bashrc", d / "a.txt", d / ".config.bak")
+    assert allocated > 0
     s = run_pty(["/n2", "d"], cwd=tmp_path)
     assert s.status == 0
     top = find_row(s, OPEN)
@@ -130,7 +152,7 @@ def test_dot_names_are_hidden_entries_listed_and_counted(tmp_path):
         assert screen_cells(s, r, len(want)) == want
     assert s.line(top + 3).rstrip() == bottom_line(2)
     assert s.line(top + 4).rstrip() == (
-        "       4 files totalling 50 bytes using {:,} bytes of disk space.".format(3 * unit))
+        "       4 files totalling 50 bytes using {:,} bytes of disk space.".format(allocated))
     # A mask without hidden entries (55 less 2) lists and counts neither.
     write_cfg(tmp_path, search_attributes=53)
     status, out = run_pipe(["/n", "d"], cwd=tmp_path)

@@ -8,7 +8,7 @@ import tempfile
 import pytest
 
 from harness import Session, base_env, run_pipe, run_pty, write_cfg
-from listing_screen import (COLOURS, OPEN, Item, bottom_line, f32, find_row, grouped,
+from listing_screen import (COLOURS, OPEN, Item, bottom_line, f32, find_row, grouped, on_disk,
                             make_file, row, screen_cells, summary_rows, text_of, top_line)
 
 BANNER = ("       \u00b7 \u00b7\u00b7\u2500\u2500[ Qubelist for OS/2 v0.81\u00df by Mossgrave Softworks"
@@ -94,6 +94,19 @@ def test_a_path_that_would_reach_the_volume_label_shows_its_last_part(tmp_path, 
     assert s.line(5).startswith(OPEN)  # the header keeps its three rows
 
 
+def test_the_names_of_several_arguments_are_cut_as_a_path(tmp_path):
+    """The Path line of a listing of several names: the directory and the
+    names, their last part led by "~" where they would reach the label."""
+    write_cfg(tmp_path)
+    names = ["file%02d.txt" % k for k in range(1, 31)]
+    for name in names:
+        make_file(tmp_path / name)
+    s = run_pty(names, cwd=tmp_path)
+    assert s.status == 0
+    assert s.line(4) == "Path: ~" + ("C:" + " ".join(names))[-50:] + " Volume: " + " " * 14
+    assert s.line(5).startswith(OPEN)
+
+
 def test_a_deep_working_directory_keeps_the_banner_in_sight(tmp_path):
     """A working directory of 3,000 bytes: the header's path shows its last
     part on one row, so at the first <MORE> the banner is still on the
@@ -120,6 +133,7 @@ def test_a_deep_working_directory_keeps_the_banner_in_sight(tmp_path):
 
 def test_control_bytes_of_the_path_argument_show_as_question_marks(tmp_path):
     write_cfg(tmp_path)
+    (tmp_path / "b\x07\x1bc\x1b[2J").mkdir()
     s = run_pty(["b\x07\x1bc\x1b[2J"], cwd=tmp_path)
     assert s.status == 0
     assert s.line(2).rstrip() == BANNER  # never reset or cleared
@@ -158,9 +172,9 @@ def test_summary_above_single_precision(tmp_path, commas):
     d.mkdir()
     sizes = [16777217, 3]  # 16,777,220 in single precision, either order
     for k, size in enumerate(sizes):
-        make_file(d / ("big%d.dat" % k), size=size)
+        make_file(d / ("big%d.dat" % k), size=size, written=True)
     free, total, unit = drive_figures(d)
-    allocated = sum(-(-size // unit) * unit for size in sizes)
+    allocated = f32(f32(on_disk(d / "big0.dat")) + on_disk(d / "big1.dat"))
     number = grouped if commas else (lambda v: "%d" % v)
     s = run_pty(["/2"] + ([] if commas else ["/,"]) + ["d"], cwd=tmp_path)
     assert s.status == 0
@@ -201,9 +215,11 @@ def test_whole_listing_as_plain_text(tmp_path):
     d.mkdir()
     items = []
     for k, (name, ext, size) in enumerate([("one", "txt", 1), ("two", "exe", 2048), ("three", "", 0)]):
-        make_file(d / (name + ("." + ext if ext else "")), size=size)
+        make_file(d / (name + ("." + ext if ext else "")), size=size, written=True)
         items.append(Item(name, ext, size))
     free, total, unit = drive_figures(d)
+    allocated = on_disk(*(d / name for name in ("one.txt", "two.exe", "three")))
+    assert allocated > 0
     status, out = run_pipe(["/n", "d"], cwd=tmp_path, frozen=True)
     assert status == 0
     lines = out.decode("utf-8").split("\n")
@@ -219,8 +235,7 @@ def test_whole_listing_as_plain_text(tmp_path):
         text_of(row([0, "|", 2], order, 2)),
         text_of(row([1, "|"], order, 2)),
         bottom_line(2),
-        "       3 files totalling 2,049 bytes using {} bytes of disk space.".format(
-            grouped(-(-1 // unit) * unit + -(-2048 // unit) * unit)),
+        "       3 files totalling 2,049 bytes using {} bytes of disk space.".format(grouped(allocated)),
     ]
     assert lines[:len(expected)] == expected
     rest = lines[len(expected):]

@@ -7,7 +7,7 @@ import pytest
 
 from harness import QLST_FAKE_DISK, Session, base_env, run_pipe, run_pty, write_cfg
 from listing_screen import (BOTTOM_J, COLOURS, OPEN, TOP_J, V, Item, bottom_line, f32, grouped,
-                            make_file, name_field, row, screen_cells, summary_rows, text_of,
+                            make_file, name_field, on_disk, row, screen_cells, summary_rows, text_of,
                             top_line)
 
 INFO1, INFO2 = COLOURS["info1"], COLOURS["info2"]
@@ -101,7 +101,7 @@ def test_summary_fits_the_screen(tmp_path, drive, large_files):
     env_extra = {"QLST_FAKE_DISK": "%d %d %d" % (drive[0], drive[1], DISK)}
     s = run_pty(["/2", "d"], cwd=tmp_path, env=base_env(env_extra), program=QLST_FAKE_DISK)
     assert s.status == 0
-    allocated = sum(-(-n // DISK) * DISK for n in sizes)
+    allocated = on_disk(*(d / ("f%d.dat" % k) for k in range(len(sizes))))
     total = 0.0
     for n in sizes:
         total = f32(total + n)

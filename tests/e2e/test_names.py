@@ -3,7 +3,10 @@ locale, counted in terminal columns (pyte gives a wide character two
 cells), cut at whole characters, with every separator under its frame
 junction in each layout; control, bidirectional and invalid characters as
 '?'; names as code page 437 shows them in the C locale, and never a byte
-of a C1 control where the output is code page 437 itself."""
+of a C1 control where the output is code page 437 itself; both cases of a
+letter taken as one in the order and in patterns, in every script."""
+import os
+import re
 import subprocess
 import unicodedata
 
@@ -11,7 +14,7 @@ import pytest
 
 from fault_util import CSI, c1_controls, foreign_control_bytes
 from harness import run_pipe, run_pty
-from listing_screen import COLOURS, EXT_FG, WIDTH, make_file, names_folder
+from listing_screen import COLOURS, EXT_FG, WIDTH, make_file, name_field, names_folder
 
 # Name as found -> its 12 columns of name and extension.
 SCRIPTS = {
@@ -289,3 +292,103 @@ def test_code_page_437_output_sends_no_c1_byte(tmp_path, cp437_locale):
         assert "\u2500\u252c\u2500" in text  # the frame in code page 437's own bytes
         for shown in C1_NAMES.values():
             assert shown.rstrip() in text, (shown, text)
+
+
+# Letter case in every script: names in both cases of Cyrillic and Greek,
+# accented Latin, and characters without case.
+CASES = [
+    "\u0401\u043b\u043a\u0430.txt",                                    # Ёлка.txt
+    "\u0451\u0436\u0438\u043a",                                        # ёжик
+    "\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b",          # Документы
+    "\u0414\u041e\u041a\u0423\u041c\u0415\u041d\u0422\u0031.txt",      # ДОКУМЕНТ1.txt
+    "\u0434\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u0032.txt",      # документ2.txt
+    "\u041e\u0447\u0435\u043d\u044c_\u0434\u043b\u0438\u043d\u043d\u043e\u0435",  # Очень_длинное
+    "\u0394\u0031", "\u03b4\u0032", "\u03a9", "\u03c9",                # Δ1 δ2 Ω ω
+    "\u00e9t\u00e9.doc", "\u65e5\u672c",                               # été.doc 日本
+]
+
+
+def order_key(name):
+    """The name order of the listing's rules, told independently: a
+    character of code page 437 above ASCII by its code, any other above
+    ASCII by its lower-case form (the form's code page 437 code, else its
+    code point) unless that form is ASCII, all before ASCII, whose letters
+    sort as upper case."""
+    stem = name.rpartition(".")[0] if "." in name[1:] else name
+
+    def cp437(ch):
+        try:
+            code = ch.encode("cp437")[0]
+        except UnicodeEncodeError:
+            return None
+        return code if code >= 128 else None
+
+    def key(ch):
+        if ord(ch) < 128:
+            return ord(ch.upper())
+        lower = ch.lower()
+        form = lower if cp437(ch) is None and len(lower) == 1 and ord(lower) >= 128 else ch
+        code = cp437(form)
+        return (code - 128 if code is not None else 128 + ord(form)) - (1 << 22)
+
+    return [key(ch) for ch in stem]
+
+
+@pytest.fixture(scope="module")
+def cases(tmp_path_factory):
+    return names_folder(tmp_path_factory.mktemp("cases"), [name.encode() for name in CASES])
+
+
+def field_of(name):
+    """The 12 columns of a found name: its part before the last dot and the
+    extension after it."""
+    stem, dot, ext = name.rpartition(".")
+    return name_field(stem, ext) if dot else name_field(name, "")
+
+
+def test_both_cases_sort_together_in_every_script(cases):
+    folder, env = cases
+    expected = [field_of(name) for name in sorted(CASES, key=order_key)]
+    # Both cases of a letter next to each other, code page 437's own
+    # characters by their codes (Ω before Δ and δ, ω after them).
+    assert [name for name in sorted(CASES, key=order_key)][:6] == [
+        "\u00e9t\u00e9.doc", "\u03a9", "\u0394\u0031", "\u03b4\u0032", "\u03c9", "\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b"]
+    s = run_pty(["/6", "/n"], cwd=folder, env=env)
+    assert s.status == 0
+    fields = ["".join(field).rstrip() for _, _, field in sorted(name_fields(s, 6), key=lambda f: (f[1], f[0]))]
+    assert fields == [f.rstrip() for f in expected]
+    status, out = run_pipe(["/6", "/n"], cwd=folder, env=env)
+    assert status == 0
+    lines = out.decode("utf-8").split("\n")
+    top = next(k for k, line in enumerate(lines) if "\u252c" in line)
+    body = lines[top + 1:top + 3]
+    piped = ["".join(columns_of(line)[k * 13:k * 13 + 12]) for k in range(6) for line in body]
+    assert [f.rstrip() for f in piped if f.strip()] == [f.rstrip() for f in expected]
+
+
+@pytest.mark.parametrize("pattern,names", [
+    ("\u0414\u041e\u041a\u0423\u041c\u0415\u041d\u0422*", [CASES[2], CASES[3], CASES[4]]),    # ДОКУМЕНТ*
+    ("\u0434\u043e\u043a\u0443\u043c\u0435\u043d\u0442*", [CASES[2], CASES[3], CASES[4]]),    # документ*
+    ("\u0451\u043b\u043a\u0430.txt", [CASES[0]]),                                            # ёлка.txt
+    ("\u00c9T\u00c9.DOC", [CASES[10]]),                                                      # ÉTÉ.DOC
+    ("\u0394?.*", [CASES[6], CASES[7]]),                                                    # Δ?.*
+    ("\u03a9", [CASES[8]]),  # the existing Ω as a name: that entry alone, not ω
+    ("\u65e5*", [CASES[11]]), (os.fsdecode(b"\xe6\x97\xa5\xff*"), []),                   # no case; a byte not UTF-8
+])
+def test_patterns_take_both_cases_in_every_script(cases, pattern, names):
+    folder, env = cases
+    args = ["/6", "/n", pattern]
+    expected = [field_of(name).rstrip() for name in names]
+    status, out = run_pipe(args, cwd=folder, env=env)
+    assert status == 0
+    text = out.decode("utf-8")
+    if not names:
+        assert "No files found." in text
+        return
+    assert re.search(r"\n +%d files totalling" % len(names), text), text
+    for name in names:
+        assert field_of(name).rstrip() in text
+    s = run_pty(args, cwd=folder, env=env)
+    assert s.status == 0
+    shown = sorted("".join(field).rstrip() for _, _, field in name_fields(s, 6))
+    assert shown == sorted(expected)

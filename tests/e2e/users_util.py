@@ -64,11 +64,11 @@ def home_of(folder, uid=NOBODY, gid=NOGROUP):
     return str(folder)
 
 
-def run_pipe_as(prefix, args, cwd, env=None, uid=None):
+def run_pipe_as(prefix, args, cwd, env=None, uid=None, errors=False):
     """run_pipe with the command behind prefix (the one that drops to the
     user uid), without the fake clock."""
     with _prefixed(prefix):
-        return harness.run_pipe(args, cwd, env=env, fake_now=None, uid=uid)
+        return harness.run_pipe(args, cwd, env=env, fake_now=None, uid=uid, errors=errors)
 
 
 def env_of(home, extra=None, **kwargs):

@@ -3,9 +3,11 @@
 // 0 or 1 and comes exactly where a switch letter (or --help, --version)
 // calls for it; each switch changes the settings it names (--color and
 // --width none of them: --width=N sets the output's width, N 40 to 1000,
-// any other N an invalid switch); "--" makes every later argument a path; each path argument sets
-// the drive by the colon rule and a pattern of the argument and at most
-// four characters.
+// any other N an invalid switch); "--" makes every later argument a path;
+// each path argument sets the drive by the colon rule and a pattern of the
+// argument and at most four characters (none for an existing entry that is not a directory,
+// which is a name); the listings of the path arguments hold their terms,
+// each at most once.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -164,7 +166,7 @@ void walk_path(const std::string& argument, ListedPath* path) {
         FUZZ_CHECK(file_spec.compare(0, directory.size(), directory) == 0);
         FUZZ_CHECK(file_spec.size() <= directory.size() + 4);
         FUZZ_CHECK(ends_with(file_spec, "\\*.*"));
-        FUZZ_CHECK(path->pattern_read == "*.*");
+        FUZZ_CHECK(path->terms.size() == 1 && path->terms[0].pattern == "*.*" && path->whole_directory);
         return;
     }
     if (argument.size() >= 2 && argument[1] == ':') {
@@ -172,12 +174,15 @@ void walk_path(const std::string& argument, ListedPath* path) {
     } else {
         FUZZ_CHECK(path->drive == current_disk());
     }
-    FUZZ_CHECK(path->pattern_read == file_spec);
+    FUZZ_CHECK(path->terms.size() == 1 && path->terms[0].pattern == file_spec);
     FUZZ_CHECK(file_spec.compare(0, argument.size(), argument) == 0);
     std::string added = file_spec.substr(argument.size());
     FUZZ_CHECK(added.size() <= 4);
-    bool directory = is_directory(argument.c_str());
-    if (!directory && argument.find('.') != std::string::npos) {
+    PathKind kind = path_kind(argument.c_str());
+    bool directory = kind == PathKind::directory;
+    FUZZ_CHECK(path->whole_directory == directory);
+    FUZZ_CHECK(path->terms[0].is_name == (kind == PathKind::entry));  // an existing entry lists itself
+    if (kind == PathKind::entry || (!directory && argument.find('.') != std::string::npos)) {
         FUZZ_CHECK(added.empty());
     } else {
         FUZZ_CHECK(!directory || added != ".*");  // an existing directory lists what is in it
@@ -222,9 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     arguments.push_back(current);
 
-    ListedPath path;
-    std::string last_path;
-    bool any_path = false;
+    std::vector<ListedPath> paths;
     bool switches_ended = false;
     for (const std::string& argument : arguments) {
         if (!switches_ended && argument == "--") {
@@ -232,12 +235,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else if (!switches_ended && is_switch_argument(argument.c_str())) {
             if (!walk_switches(argument)) return 0;  // later arguments are never looked at
         } else {
-            walk_path(argument, &path);
-            any_path = true;
-            last_path = path.file_spec;
+            walk_path(argument, &paths.emplace_back());
         }
     }
-    // The last path argument wins; without one nothing is chosen yet.
-    FUZZ_CHECK(any_path ? path.file_spec == last_path : path.file_spec.empty());
+    // Every path argument is in one listing at most; a listing's terms are
+    // its arguments', and one of a whole directory is that directory alone.
+    std::vector<ListedPath> listings = listings_of(paths);
+    FUZZ_CHECK(listings.size() <= paths.size());
+    FUZZ_CHECK(!paths.empty() || listings.empty());
+    size_t terms = 0;
+    for (const ListedPath& listing : listings) {
+        FUZZ_CHECK(!listing.terms.empty());
+        FUZZ_CHECK(!listing.whole_directory || listing.terms.size() == 1);
+        terms += listing.terms.size();
+        for (const SearchTerm& term : listing.terms) {
+            bool given = false;
+            for (const ListedPath& path : paths) {
+                given = given || (path.terms[0].pattern == term.pattern && path.terms[0].is_name == term.is_name);
+            }
+            FUZZ_CHECK(given);
+        }
+    }
+    FUZZ_CHECK(terms <= paths.size());
     return 0;
 }

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         unsigned char choice = static_cast<unsigned char>(found[0]);
         record.attributes = ATTR_ARCHIVED | (choice & 1 ? ATTR_DIRECTORY : 0) | (choice & 2 ? ATTR_HIDDEN : 0);
         record.size = choice * 1000003LL;
-        add_match(record, 512, &listing.entries);
+        add_match(record, &listing.entries);
     }
     end_scan(&listing.entries);
     listing.columns = layout_columns(listing.entries.count, width);

@@ -1,7 +1,9 @@
 // The name patterns, and names as the console shows them and as the
 // listing sorts them. The input is a pattern and a name split at the first
 // zero byte. Matching never crashes nor hangs and agrees with a plain
-// table-driven matcher over the same characters; "*" and "*.*" match every
+// table-driven matcher over the same characters in their lower-case forms
+// (the C library's mapping), and so does the search's set of the pattern
+// (the pattern as a name: the same characters); "*" and "*.*" match every
 // name; a name without wildcards matches itself in either letter case; a
 // pattern that the search takes for one matching everything does match
 // the name. Shown in any character set, a text gives cells of any
@@ -12,19 +14,32 @@
 // to some columns it is the start of the whole.
 // Order texts hold no zero and put the two texts in the order of their
 // characters that the listing's rules give.
+#include <locale.h>
+
 #include <cstdint>
 #include <cstring>
+#include <cwctype>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "listing/entry.h"
 #include "platform/files/files.h"
+#include "platform/files/name_set.h"
+#include "platform/text/charset.h"
 #include "platform/text/shown.h"
 #include "platform/text/utf8.h"
 #include "platform/text/width.h"
 
 namespace {
+
+// The simple lower-case mapping of the C library's own C.UTF-8, asked
+// directly.
+long reference_lower(long code) {
+    static const locale_t table = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    if (code < 0 || code > 0x10FFFF || table == nullptr) return code;
+    return static_cast<long>(towlower_l(static_cast<wint_t>(code), table));
+}
 
 // A text as its characters: one UTF-8 character, or one byte that does not
 // start a valid sequence.
@@ -49,7 +64,20 @@ std::string upper(std::string text) {
     return text;
 }
 
-// The core match by dynamic programming over characters already in upper
+// Each character in its lower-case form, a byte that is not UTF-8 as it is.
+std::vector<std::string> lowered(const std::string& text) {
+    std::vector<std::string> out = characters(text);
+    for (std::string& c : out) {
+        long code;
+        utf8_next(reinterpret_cast<const unsigned char*>(c.data()), c.size(), &code);
+        if (code < 0) continue;
+        char bytes[4];
+        c.assign(bytes, put_utf8(static_cast<char32_t>(reference_lower(code)), bytes));
+    }
+    return out;
+}
+
+// The core match by dynamic programming over characters already in lower
 // case: reach[j] says whether the pattern read so far matches the first j
 // characters of the name.
 bool reference_match(const std::vector<std::string>& pattern, const std::vector<std::string>& name) {
@@ -73,16 +101,16 @@ bool reference_match(const std::vector<std::string>& pattern, const std::vector<
 // a single trailing "." takes only names without a dot.
 bool reference_matches(const std::string& pattern, const std::string& name) {
     bool dotless = name.find('.') == std::string::npos;
-    std::vector<std::string> n = characters(upper(name));
+    std::vector<std::string> n = lowered(name);
     size_t length = pattern.size();
     if (length >= 2 && pattern.compare(length - 2, 2, ".*") == 0) {
-        if (reference_match(characters(upper(pattern)), n)) return true;
-        return dotless && reference_match(characters(upper(pattern.substr(0, length - 2))), n);
+        if (reference_match(lowered(pattern), n)) return true;
+        return dotless && reference_match(lowered(pattern.substr(0, length - 2)), n);
     }
     if (length >= 2 && pattern[length - 1] == '.' && pattern[length - 2] != '.') {
-        return dotless && reference_match(characters(upper(pattern.substr(0, length - 1))), n);
+        return dotless && reference_match(lowered(pattern.substr(0, length - 1)), n);
     }
-    return reference_match(characters(upper(pattern)), n);
+    return reference_match(lowered(pattern), n);
 }
 
 // The format characters of no width that terminals treat differently,
@@ -96,9 +124,11 @@ bool is_listed_format_character(long code) {
 bool has_wildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
 // A character of code page 437 at 128 to 255 (r its code less 128) sorts
-// before any other above ASCII (by code point), all before the end of a
-// text, which sorts before every ASCII character (a to z as A to Z); what
-// shows as '?' sorts as '?'. The order of two texts by these keys.
+// before any other above ASCII, which sorts as its lower-case form when
+// that is not ASCII (by the form's code page 437 code, else by its code
+// point), all before the end of a text, which sorts before every ASCII
+// character (a to z as A to Z); what shows as '?' sorts as '?'. The order
+// of two texts by these keys.
 int reference_order(const std::string& a, const std::string& b) {
     auto keys = [](const std::string& text) {
         std::vector<long> out;
@@ -115,7 +145,10 @@ int reference_order(const std::string& a, const std::string& b) {
             } else if (info.width < 0 || (info.width == 0 && first)) {
                 out.push_back('?');
             } else {
-                out.push_back(128 + code - (1L << 22));
+                long lower = reference_lower(code);
+                if (lower < 0x80) lower = code;
+                int cp437 = char_info(lower).cp437;
+                out.push_back((cp437 != 0 ? cp437 - 128 : 128 + lower) - (1L << 22));
             }
         }
         out.push_back(0);
@@ -220,6 +253,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     bool matched = name_matches(pattern.c_str(), name.c_str());
     FUZZ_CHECK(matched == reference_matches(pattern, name));
+    // The search's set of the pattern alone agrees, and takes the pattern
+    // as a name exactly when both are alike character by character.
+    if (!name.empty()) {
+        std::string folded;
+        NameSet as_pattern;
+        name_set_add(&as_pattern, pattern, false);
+        FUZZ_CHECK(name_set_matches(as_pattern, name.c_str(), name.size(), &folded) == matched);
+        NameSet as_name;
+        name_set_add(&as_name, pattern, true);
+        FUZZ_CHECK(name_set_matches(as_name, name.c_str(), name.size(), &folded) ==
+                   (lowered(pattern) == lowered(name)));
+    }
     if (pattern_matches_everything(pattern.c_str())) FUZZ_CHECK(matched);
     FUZZ_CHECK(name_matches("*", name.c_str()));
     FUZZ_CHECK(name_matches("*.*", name.c_str()));

@@ -159,6 +159,17 @@ namespace {
 struct Ended {};
 [[noreturn]] void throw_ended(int) { throw Ended{}; }
 
+// A console of the kind with standard error of the kind, in memory, that
+// has written text in colours 1 on 0.
+void console_that_wrote(PresenterKind kind, ConsoleSetup::Errors errors, const char* text) {
+    ConsoleSetup setup;
+    setup.kind = kind;
+    setup.errors = errors;
+    console_setup(setup);
+    set_colours(1, 0);
+    write_text(text);
+}
+
 }  // namespace
 
 // A message that ends the run after output of standard output's own: on
@@ -184,12 +195,7 @@ TEST(EndWithFailure, FollowsTheOutputOnEachKindOfStandardError) {
         {PresenterKind::plain, Errors::plain, "Invalid drive, so there.\n\r", "menu\nInvalid drive, so there.\n"},
     };
     for (const Case& c : cases) {
-        ConsoleSetup setup;
-        setup.kind = c.kind;
-        setup.errors = c.errors;
-        console_setup(setup);
-        set_colours(1, 0);
-        write_text("menu");
+        console_that_wrote(c.kind, c.errors, "menu");
         set_end_process_hook(throw_ended);
         EXPECT_THROW(end_with_failure(c.message), Ended);
         set_end_process_hook(nullptr);
@@ -231,4 +237,33 @@ TEST(OutputWidth, ChosenForPlainTextAndForATerminal) {
         EXPECT_EQ(query_screen_width(), kind == PresenterKind::plain ? 80 : 70);
     }
     console_setup(ConsoleSetup{});
+}
+
+// A failure that does not end the run: its message on a line of its own
+// in the failure colours (the path in it shown as a file's, so a control
+// shows as '?'), after what standard output had, and the output goes on.
+TEST(ReportFailure, GoesOnAfterTheMessageOnEachKindOfStandardError) {
+    using Errors = ConsoleSetup::Errors;
+    struct Case {
+        PresenterKind kind;
+        Errors errors;
+        const char* out;
+    };
+    const Case cases[] = {
+        {PresenterKind::terminal, Errors::same,
+         "\r\x1b[0;34;49mmenu\n\r\x1b[0;91;49mCannot read C:x?y: gone.\n\r\x1b[0;34;49mnext\x1b[0m"},
+        {PresenterKind::terminal, Errors::plain, "\r\x1b[0;34;49mmenu\n\rCannot read C:x?y: gone.\nnext\x1b[0m"},
+        {PresenterKind::plain, Errors::terminal, "menu\n\r\x1b[0;91;49mCannot read C:x?y: gone.\n\x1b[0mnext\n"},
+        {PresenterKind::plain, Errors::plain, "menu\nCannot read C:x?y: gone.\nnext\n"},
+    };
+    for (const Case& c : cases) {
+        console_that_wrote(c.kind, c.errors, "menu\n\r");
+        report_failure(
+            "Cannot read C:x\x1b"
+            "y: gone.");
+        set_colours(1, 0);
+        write_text("next");
+        console_finish();
+        EXPECT_EQ(console_output_bytes(), c.out) << static_cast<int>(c.errors);
+    }
 }

@@ -19,6 +19,7 @@ struct Found {
     int64_t size;
     uint16_t date;
     uint16_t time;
+    uint64_t allocated;
 };
 
 std::map<std::string, Found> find_all(const std::string& pattern, int mask) {
@@ -26,7 +27,7 @@ std::map<std::string, Found> find_all(const std::string& pattern, int mask) {
     FindRecord record;
     for (int rc = find_first(pattern.c_str(), mask, &record); rc == 0; rc = find_next(&record)) {
         EXPECT_EQ(found.count(record.name), 0u) << record.name;
-        found[record.name] = {record.attributes, record.size, record.date, record.time};
+        found[record.name] = {record.attributes, record.size, record.date, record.time, record.allocated};
     }
     EXPECT_EQ(record.state, nullptr);  // closed by the last call
     EXPECT_NE(find_next(&record), 0);  // and stays at its end
@@ -50,6 +51,8 @@ struct Sample {
         mkfifo((dir / "pipe").c_str(), 0644);
         symlink("nowhere", (dir / "dangle").c_str());
         symlink("a.txt", (dir / "link").c_str());
+        symlink("loop", (dir / "loop").c_str());
+        symlink("sub", (dir / "to_sub").c_str());
     }
     std::string all() const { return c_pattern(dir.path) + "\\*.*"; }
 };
@@ -61,7 +64,7 @@ constexpr int every = ATTR_READ_ONLY | ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTOR
 TEST(FilesFind, ReportsEveryKindWithItsAttributes) {
     Sample s;
     auto found = find_all(s.all(), every);
-    EXPECT_EQ(names_of(found), ". .. .hidden a.txt dangle link pipe ro.txt sub ");
+    EXPECT_EQ(names_of(found), ". .. .hidden a.txt dangle link loop pipe ro.txt sub to_sub ");
     struct Case {
         const char* name;
         uint32_t attributes;
@@ -75,8 +78,10 @@ TEST(FilesFind, ReportsEveryKindWithItsAttributes) {
         {"ro.txt", ATTR_ARCHIVED | ATTR_READ_ONLY, 1},
         {"sub", ATTR_DIRECTORY, 0},
         {"pipe", ATTR_SYSTEM, 0},
-        {"dangle", ATTR_SYSTEM, 0},
-        {"link", ATTR_ARCHIVED, 5},  // followed to its target
+        {"dangle", ATTR_SYSTEM | ATTR_LINK, 0},
+        {"link", ATTR_ARCHIVED | ATTR_LINK, 5},  // followed to its target
+        {"loop", ATTR_SYSTEM | ATTR_LINK, 0},
+        {"to_sub", ATTR_DIRECTORY | ATTR_LINK, 0},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(found.count(c.name), 1u) << c.name;
@@ -93,11 +98,11 @@ TEST(FilesFind, MaskFiltersHiddenSystemAndDirectories) {
     };
     const Case cases[] = {
         {0, "a.txt link ro.txt "},
-        {ATTR_READ_ONLY | ATTR_ARCHIVED, "a.txt link ro.txt "},
-        {ATTR_DIRECTORY, "a.txt link ro.txt sub "},
+        {ATTR_READ_ONLY | ATTR_ARCHIVED | ATTR_LINK, "a.txt link ro.txt "},
+        {ATTR_DIRECTORY, "a.txt link ro.txt sub to_sub "},  // a link as what it points to
         {ATTR_HIDDEN, ".hidden a.txt link ro.txt "},
-        {ATTR_SYSTEM, "a.txt dangle link pipe ro.txt "},
-        {ATTR_HIDDEN | ATTR_DIRECTORY, ". .. .hidden a.txt link ro.txt sub "},
+        {ATTR_SYSTEM, "a.txt dangle link loop pipe ro.txt "},
+        {ATTR_HIDDEN | ATTR_DIRECTORY, ". .. .hidden a.txt link ro.txt sub to_sub "},
     };
     for (const Case& c : cases) EXPECT_EQ(names_of(find_all(s.all(), c.mask)), c.names) << c.mask;
 }
@@ -122,12 +127,45 @@ TEST(FilesFind, PatternsAndWhereTheyLead) {
         if (c == '/') c = '\\';
     EXPECT_EQ(names_of(find_all(without_drive + "\\a.txt", every)), "a.txt ");
 
+    // No match in a directory that was read, or a directory that could not
+    // be, with the system's reason.
+    struct Case {
+        std::string pattern;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {base + "\\*.none", ""},
+        {base + "\\a.txt\\*.*", "Not a directory"},
+        {base + "\\missing\\*.*", "No such file or directory"},
+        {base + "\\loop\\*.*", "Too many levels of symbolic links"},
+        {"D:" + s_dir + "\\*.*", "No such device"},  // no drive D
+    };
+    for (const Case& c : cases) {
+        FindRecord record;
+        EXPECT_NE(find_first(c.pattern.c_str(), every, &record), 0) << c.pattern;
+        EXPECT_EQ(record.failure, c.failure) << c.pattern;
+        EXPECT_EQ(record.state, nullptr);
+    }
+}
+
+// The names and patterns of several terms in one directory: every entry
+// that any of them matches, once.
+TEST(FilesFind, SeveralTermsInOneDirectory) {
+    Sample s;
+    std::string base = c_pattern(s.dir.path);
+    const SearchTerm terms[] = {{base + "\\A.TXT", true},
+                                {base + "/a.txt", false},
+                                {base + "\\ro.*", false},
+                                {base + "\\sub", true},
+                                {base + "\\nothing", false}};
+    std::map<std::string, Found> found;
     FindRecord record;
-    EXPECT_NE(find_first((base + "\\*.none").c_str(), every, &record), 0);
-    EXPECT_NE(find_first((base + "\\a.txt\\*.*").c_str(), every, &record), 0);  // not a directory
-    EXPECT_NE(find_first((base + "\\missing\\*.*").c_str(), every, &record), 0);
-    EXPECT_NE(find_first(("D:" + s_dir + "\\*.*").c_str(), every, &record), 0);  // no drive D
-    EXPECT_EQ(record.state, nullptr);
+    for (int rc = find_first(terms, std::size(terms), every, &record); rc == 0; rc = find_next(&record)) {
+        EXPECT_EQ(found.count(record.name), 0u) << record.name;
+        found[record.name] = {};
+    }
+    EXPECT_EQ(names_of(found), "a.txt ro.txt sub ");
+    EXPECT_TRUE(record.failure.empty());
 }
 
 TEST(FilesFind, SizeDateAndNameAsFound) {
@@ -147,6 +185,11 @@ TEST(FilesFind, SizeDateAndNameAsFound) {
     tzset();
     ASSERT_EQ(found.count("big"), 1u);
     EXPECT_EQ(found["big"].size, int64_t{5} << 30);
+    // What it takes on the disk, as du counts: of a sparse file, what it holds.
+    struct stat st;
+    ASSERT_EQ(stat(big.c_str(), &st), 0);
+    EXPECT_EQ(found["big"].allocated, static_cast<uint64_t>(st.st_blocks) * 512);
+    EXPECT_LT(found["big"].allocated, uint64_t{1} << 20);
     EXPECT_EQ(found["big"].date, ((1994 - 1980) << 9) | (3 << 5) | 18);
     EXPECT_EQ(found["big"].time, (2 << 11) | (30 << 5) | 2);
     EXPECT_EQ(found.count("caf\xC3\xA9\x1B"), 1u) << names_of(found);  // the bytes as they are

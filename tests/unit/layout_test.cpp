@@ -113,21 +113,24 @@ TEST(Layout, OtherColumnCountsDrawNothing) {
         config.columns = columns;
         listing.columns = layout_columns(listing.entries.count);
         console_model_reset(80, 25, nullptr);
-        draw_columns(listing);  // returns: the run goes on to the summary
+        PageStart page;
+        EXPECT_TRUE(draw_columns(listing, &page));  // the run goes on to the summary
         EXPECT_EQ(console_row_text(1), std::string(80, ' ')) << columns << ": nothing was drawn";
         EXPECT_EQ(console.row, 1);
     }
 }
 
-TEST(LayoutDeath, NoEntriesEndsWithNoFilesFound) {
-    EXPECT_EXIT(
-        {
-            apply_default_settings();
-            Listing listing;
-            listing.columns = layout_columns(0);
-            draw_columns(listing);
-        },
-        testing::ExitedWithCode(0), "");
+TEST(Layout, NoEntriesEndWithNoFilesFound) {
+    apply_default_settings();
+    console_model_reset(80, 25, nullptr);
+    Listing listing;
+    listing.page = {3, false};
+    listing.columns = layout_columns(0);
+    PageStart page;
+    EXPECT_FALSE(draw_columns(listing, &page));  // the listing ends without its summary
+    EXPECT_EQ(console_row_text(3).substr(0, 15), "No files found.");
+    EXPECT_EQ(page.row, 3);
+    EXPECT_FALSE(page.first);
 }
 
 // The columns drawn of each layout on a width, and cells widened by the

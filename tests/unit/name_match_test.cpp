@@ -52,7 +52,6 @@ TEST(NameMatch, Table) {
         {"readme.txt", "README.TXT", true},
         {"readme.txt", "readme.txt2", false},
         {"readme", "readme.txt", false},
-        {"\xC3\xA9", "\xC3\x89", false},  // é and É: only a-z fold
         {"*", "", true},
         {"*", "anything.at.all", true},
         {"a*b*c", "aXbYc", true},
@@ -60,6 +59,36 @@ TEST(NameMatch, Table) {
         {"*a", "bab", false},
         {"*ab", "aaab", true},
         {"", "a", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(name_matches(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
+}
+
+// Letter case is equal in every script, by the simple lower-case mapping;
+// characters without case, and bytes that are not UTF-8, only equal
+// themselves.
+TEST(NameMatch, LetterCaseInEveryScript) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"\xD0\x94\xD0\x9E\xD0\x9A\xD0\xA3\xD0\x9C\xD0\x95\xD0\x9D\xD0\xA2*",
+         "\xD0\xB4\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82.txt", true},  // ДОКУМЕНТ*, документ.txt
+        {"\xC3\x89T\xC3\x89.DOC", "\xC3\xA9t\xC3\xA9.doc", true},                        // ÉTÉ.DOC, été.doc
+        {"\xD1\x91\xD0\xBB\xD0\xBA\xD0\xB0.txt", "\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0.txt", true},  // ёлка, Ёлка
+        {"\xCE\x94*", "\xCE\xB4\xCE\xB5", true},                                                 // Δ*, δε
+        {"\xC8\xBA", "\xE2\xB1\xA5", true},  // Ⱥ and ⱥ: two bytes and three
+        {"?", "\xE2\xB1\xA5", true},
+        {"\xC4\xB0", "i", true},                              // İ: its lower-case form is i
+        {"\xC4\xB0", "\xC4\xB1", false},                      // but not dotless ı
+        {"\xE6\x97\xA5*", "\xE6\x97\xA5\xE6\x9C\xAC", true},  // 日*: no case
+        {"\xE6\x97\xA5", "\xE6\x9C\xAC", false},
+        {"\xFF*", "\xFF.txt", true},  // a byte that is not UTF-8
+        {"\xFF", "\xFE", false},
+        {"\xC3", "\xC3\xA9", false},  // a lone lead byte against a character
+        {"\xC3*", "\xC3x", true},
+        {"*\xC3\x89", "\xC3", false},
     };
     for (const Case& c : cases) EXPECT_EQ(name_matches(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
 }

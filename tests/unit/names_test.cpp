@@ -27,7 +27,14 @@ TEST(Names, OrderTexts) {
         {"\xC3\xBF", std::string("\x80\x80\x98", 3)},          // ÿ: 152
         {"\xC2\xA0", std::string("\x80\x80\xFF", 3)},          // no-break space: 255, r = 127
         {"\xC2\xA9", std::string("\x80\x82\xA9", 3)},          // ©: not in code page 437, r = 128 + 0xA9
-        {"\xD0\x96", std::string("\x80\x89\x96", 3)},          // Ж U+0416: r = 0x496
+        {"\xD0\x96", std::string("\x80\x89\xB6", 3)},          // Ж U+0416 by ж U+0436: r = 0x4B6
+        {"\xD0\xB6", std::string("\x80\x89\xB6", 3)},          // ж
+        {"\xD0\x81", std::string("\x80\x89\xD1", 3)},          // Ё U+0401 by ё U+0451
+        {"\xCE\x94", std::string("\x80\x80\xEB", 3)},          // Δ by δ, code page 437 235
+        {"\xC3\x81", std::string("\x80\x80\xA0", 3)},          // Á by á, 160
+        {"\xC3\x89", std::string("\x80\x80\x90", 3)},          // É keeps its own code, 144
+        {"\xC4\xB0", std::string("\x80\x83\xB0", 3)},          // İ: its lower case is ASCII, r = 128 + 0x130
+        {"\xC8\xBA", std::string("\x80\xD9\xE5", 3)},          // Ⱥ by ⱥ U+2C65, three bytes
         {"\xE6\x97\xA5", std::string("\x81\xCC\xE5", 3)},      // 日 U+65E5: r = 0x6665
         {"\xF0\x9F\x8E\x89", std::string("\x87\xE8\x89", 3)},  // 🎉 U+1F389: r = 0x1F409
         {"a\x01"

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/files/files.h"
 #include "support/temp_dir.h"
@@ -33,6 +34,8 @@ TEST(FilesCurrentDirectory, DriveAndBackslashes) {
     }
 }
 
+// A removed directory, which still opens and reads as empty, is a search
+// that fails as for one that is not there.
 TEST(FilesCurrentDirectory, RemovedDirectoryFindsNothing) {
     TempDir dir;
     std::string gone = dir / "gone";
@@ -44,6 +47,7 @@ TEST(FilesCurrentDirectory, RemovedDirectoryFindsNothing) {
     FindRecord record;
     EXPECT_NE(find_first((cwd + "\\*.*").c_str(), every, &record), 0);
     EXPECT_NE(find_first("*.*", every, &record), 0);  // as the listing reads it
+    EXPECT_EQ(record.failure, "No such file or directory");
     EXPECT_EQ(settings_open_read("qlst.cfg"), nullptr);
 }
 
@@ -58,7 +62,54 @@ TEST(FilesAbsolutePath, RelativeBelowTheCurrentDirectory) {
 }
 
 // A path names a directory when it is one or links to one, in either
-// separator, on drive C only.
+// separator, on drive C only; any other entry, links to nothing or to a
+// loop among them, is an entry; the rest nothing. Many paths at once
+// (threads from a threshold on) name what each names alone.
+TEST(FilesPathKind, Table) {
+    TempDir dir;
+    mkdir((dir / "d.x").c_str(), 0755);
+    dir.write("f.txt", "");
+    symlink("d.x", (dir / "to_d").c_str());
+    symlink("loop", (dir / "loop").c_str());
+    symlink("missing", (dir / "dangling").c_str());
+    std::string deep = dir.path;
+    while (deep.size() < 1200) {  // beyond what a path may be at once
+        deep += "/" + std::string(100, 'q');
+        mkdir(deep.c_str(), 0755);
+    }
+    struct Case {
+        std::string path;
+        PathKind kind;
+    };
+    const Case cases[] = {
+        {dir / "d.x", PathKind::directory},
+        {"c:" + dir.path + "\\d.x\\", PathKind::directory},
+        {dir / "to_d", PathKind::directory},
+        {deep, PathKind::directory},
+        {dir / "f.txt", PathKind::entry},
+        {dir / "dangling", PathKind::entry},
+        {dir / "loop", PathKind::entry},
+        {dir / "f.txt/", PathKind::missing},
+        {dir / "gone", PathKind::missing},
+        {"D:" + dir.path, PathKind::missing},
+        {"", PathKind::missing},
+        {deep + "/gone", PathKind::missing},
+    };
+    std::vector<const char*> paths;
+    for (int round = 0; round < 100; round++) {
+        for (const Case& c : cases) paths.push_back(c.path.c_str());
+    }
+    std::vector<PathKind> kinds(paths.size());
+    path_kinds(paths.data(), paths.size(), kinds.data());
+    for (size_t k = 0; k < paths.size(); k++) {
+        const Case& c = cases[k % std::size(cases)];
+        if (k < std::size(cases)) {
+            EXPECT_EQ(path_kind(c.path.c_str()), c.kind) << c.path;
+        }
+        EXPECT_EQ(kinds[k], c.kind) << c.path;
+    }
+}
+
 TEST(FilesIsDirectory, Table) {
     TempDir dir;
     mkdir((dir / "d.x").c_str(), 0755);

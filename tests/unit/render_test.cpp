@@ -355,7 +355,7 @@ void scan_and_lay_out(const std::vector<std::string>& names, int columns, Listin
     config.columns = columns;
     *listing = Listing{};
     listing->width = width;
-    for (const std::string& name : names) add_match(found(name), 512, &listing->entries);
+    for (const std::string& name : names) add_match(found(name), &listing->entries);
     end_scan(&listing->entries);
     listing->columns = layout_columns(listing->entries.count, width);
 }

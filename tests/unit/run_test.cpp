@@ -1,10 +1,14 @@
 // The path arguments: their completion, the drive, the patterns shown and
-// read, and the last one winning; the drive's figures.
+// read, what an existing entry names, and the listings of several; the
+// drive's figures.
 #include "listing/run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "listing/state.h"
 #include "platform/files/files.h"
@@ -12,21 +16,27 @@
 #include "support/temp_dir.h"
 
 // In a folder of known contents: an existing directory lists what is in
-// it, whatever dots it holds; any other argument with a dot stays a
-// pattern, and one without a dot is completed as a directory.
+// it, whatever dots it holds; any other existing entry lists itself as a
+// name, dot or no dot; any other argument with a dot stays a pattern, and
+// one without a dot is completed as a directory.
 TEST(PathArgument, CompletionTable) {
     TempDir dir;
     for (const char* folder :
-         {"lib", "work", "work/.config", "work/.config/nvim", "work/sources.list.d", "work/odd*"}) {
+         {"lib", "work", "work/.config", "work/.config/nvim", "work/sources.list.d", "work/odd*", "work/bin"}) {
         mkdir((dir / folder).c_str(), 0755);
     }
     dir.write("work/a.txt", "a");
+    dir.write("work/Makefile", "all:");
+    dir.write("work/bin/run", "");
+    dir.write("work/trailing.", "");
     symlink("sources.list.d", (dir / "work/link.d").c_str());
+    symlink("nowhere", (dir / "work/dangle").c_str());
     InDirectory here(dir / "work");
     struct Case {
         const char* argument;
         const char* pattern;
         int drive;
+        bool name = false;  // an existing entry's path, its last component a name
     };
     const Case cases[] = {
         {"C:", "C:*.*", 2},
@@ -63,37 +73,96 @@ TEST(PathArgument, CompletionTable) {
         {".config\\nvim", ".config\\nvim\\*.*", 2},
         {"C:.config", "C:.config\\*.*", 2},
         {"link.d", "link.d\\*.*", 2},
-        {"a.txt", "a.txt", 2},
+        {"a.txt", "a.txt", 2, true},
         {"*.txt", "*.txt", 2},
         {"missing.d", "missing.d", 2},
         {"D:.config", "D:.config", 3},
         {"odd*", "odd*\\*.*", 2},  // a directory, not the wildcard of a name without extension
+        // Entries that are not directories, dot or no dot.
+        {"Makefile", "Makefile", 2, true},
+        {"bin/run", "bin/run", 2, true},
+        {"C:bin\\run", "C:bin\\run", 2, true},
+        {"trailing.", "trailing.", 2, true},  // the name itself, not the rule of a single trailing dot
+        {"dangle", "dangle", 2, true},        // a link to nothing is an entry too
+        {"Makefile/", "Makefile/*.*", 2},     // no directory, so completed as one
+        {"makefile", "makefile\\*.*", 2},     // the file system decides what exists
     };
     for (const Case& c : cases) {
         ListedPath path;
         apply_path_argument(c.argument, &path);
         EXPECT_EQ(path.file_spec, c.pattern) << c.argument;
-        EXPECT_EQ(path.pattern_read, c.pattern) << c.argument;
+        ASSERT_EQ(path.terms.size(), 1u);
+        EXPECT_EQ(path.terms[0].pattern, c.pattern) << c.argument;
+        EXPECT_EQ(path.terms[0].is_name, c.name) << c.argument;
         EXPECT_EQ(path.drive, c.drive) << c.argument;
     }
 }
 
-TEST(PathArgument, LastOneWinsAndEmptyMeansCurrentDirectory) {
+TEST(PathArgument, EmptyMeansCurrentDirectory) {
     ListedPath path;
-    apply_path_argument("A:", &path);
-    apply_path_argument("C:\\X", &path);
-    EXPECT_EQ(path.drive, 2);
-    EXPECT_EQ(path.file_spec, "C:\\X\\*.*");
     apply_path_argument("", &path);
     EXPECT_EQ(path.drive, 2);
     ASSERT_GE(path.file_spec.size(), 6u);
     EXPECT_EQ(path.file_spec.substr(0, 2), "C:");
     EXPECT_EQ(path.file_spec.substr(path.file_spec.size() - 4), "\\*.*");
     EXPECT_EQ(path.file_spec.find("\\\\"), std::string::npos);
-    // Shown by its absolute path, read below "." until another path comes.
-    EXPECT_EQ(path.pattern_read, "*.*");
-    apply_path_argument("C:\\X", &path);
-    EXPECT_EQ(path.pattern_read, "C:\\X\\*.*");
+    // Shown by its absolute path, read below ".".
+    ASSERT_EQ(path.terms.size(), 1u);
+    EXPECT_EQ(path.terms[0].pattern, "*.*");
+    EXPECT_TRUE(path.whole_directory);
+}
+
+namespace {
+
+// The listings of the arguments, each as its Path text and what it reads.
+std::vector<std::string> listings_text(const std::vector<const char*>& arguments) {
+    std::vector<ListedPath> paths(arguments.size());
+    for (size_t k = 0; k < arguments.size(); k++) apply_path_argument(arguments[k], &paths[k]);
+    std::vector<std::string> out;
+    for (const ListedPath& listing : listings_of(std::move(paths))) {
+        std::string text = listing.file_spec + " <";
+        for (const SearchTerm& term : listing.terms) text += " " + term.pattern + (term.is_name ? "=" : "");
+        out.push_back(text + " >");
+    }
+    return out;
+}
+
+}  // namespace
+
+// An existing directory has a listing of its own, once however it is
+// spelled; the other arguments of one directory share one, in the order of
+// their first argument, each of them once.
+TEST(PathArgument, ListingsOfSeveralArguments) {
+    TempDir dir;
+    mkdir((dir / "d").c_str(), 0755);
+    mkdir((dir / "e").c_str(), 0755);
+    dir.write("a.txt", "");
+    dir.write("b.jpg", "");
+    dir.write("d/x.c", "");
+    symlink("d", (dir / "to_d").c_str());
+    InDirectory here(dir.path);
+    using Texts = std::vector<std::string>;
+    struct Case {
+        std::vector<const char*> arguments;
+        Texts listings;
+    };
+    const Case cases[] = {
+        {{"a.txt"}, {"a.txt < a.txt= >"}},
+        {{"a.txt", "b.jpg", "*.JPG"}, {"a.txt b.jpg *.JPG < a.txt= b.jpg= *.JPG >"}},
+        {{"a.txt", "a.txt", "d", "d"}, {"a.txt < a.txt= >", "d\\*.* < d\\*.* >"}},
+        {{"d", "./d/", "d/../d", "to_d", "C:d"}, {"d\\*.* < d\\*.* >"}},
+        {{"e", "a.txt", "d", "./b.jpg"}, {"e\\*.* < e\\*.* >", "a.txt b.jpg < a.txt= ./b.jpg= >", "d\\*.* < d\\*.* >"}},
+        {{"d/x.c", "d", "./d/*.h", "to_d/x.c"},
+         {"d/x.c *.h < d/x.c= ./d/*.h >", "d\\*.* < d\\*.* >"}},  // to_d/x.c is d/x.c again
+        {{"missing/a.txt", "missing/b.txt", "./missing/c.txt"},
+         {"missing/a.txt b.txt < missing/a.txt missing/b.txt >", "./missing/c.txt < ./missing/c.txt >"}},
+        {{"a.txt", "C:a.txt"}, {"a.txt < a.txt= >"}},
+    };
+    for (const Case& c : cases) {
+        std::string arguments;
+        for (const char* argument : c.arguments) arguments += std::string(argument) + " ";
+        EXPECT_EQ(listings_text(c.arguments), c.listings) << arguments;
+    }
 }
 
 TEST(PathArgument, VeryLongArgumentIsKeptWhole) {

@@ -3,6 +3,7 @@
 #include "listing/scan.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -21,10 +22,13 @@
 
 namespace {
 
-FindRecord record(const char* name, int64_t size = 0, uint32_t attributes = ATTR_ARCHIVED) {
+// A match of the name, its size and its bytes on the disk (by default the
+// size in whole blocks of 512).
+FindRecord record(const char* name, int64_t size = 0, uint32_t attributes = ATTR_ARCHIVED, int64_t allocated = -1) {
     FindRecord r;
     std::snprintf(r.name, sizeof r.name, "%s", name);
     r.size = size;
+    r.allocated = static_cast<uint64_t>(allocated >= 0 ? allocated : (size + 511) / 512 * 512);
     r.attributes = attributes;
     r.date = packed_date(1994, 3, 15);
     r.time = packed_time(17, 5, 30);
@@ -46,9 +50,9 @@ void test_colours() {
 bool same(ColourPair a, ColourPair b) { return a.foreground == b.foreground && a.background == b.background; }
 
 // The entries of the matches, found in this order.
-ListedEntries scanned(const std::vector<FindRecord>& found, int32_t sector_size = 512) {
+ListedEntries scanned(const std::vector<FindRecord>& found) {
     ListedEntries entries;
-    for (const FindRecord& r : found) add_match(r, sector_size, &entries);
+    for (const FindRecord& r : found) add_match(r, &entries);
     end_scan(&entries);
     return entries;
 }
@@ -121,39 +125,34 @@ TEST(Scan, EntryTexts) {
     }
 }
 
-TEST(Scan, AllocatedSizes) {
-    struct Case {
-        int64_t size;
-        int32_t sector;
-        uint64_t allocated;
-    };
-    const Case cases[] = {{0, 512, 0},      {512, 512, 512},
-                          {1, 512, 512},    {511, 512, 512},
-                          {513, 512, 1024}, {5368709121, 4096, 5368713216},
-                          {7, 0, 7},        {INT64_MAX, 4096, uint64_t{1} << 63}};
-    for (const Case& c : cases) EXPECT_EQ(allocated_size(c.size, c.sector), c.allocated) << c.size;
-}
-
 TEST(Scan, MatchesCountedListedAndSorted) {
     test_colours();
     config.sort_method = 1;
     ListedEntries entries =
         scanned({record("."), record(".."), record("zeta.txt", 513), record(".profile", 100), record("Alpha", 512),
-                 record("mid.c", 1, ATTR_DIRECTORY), record(".", 0, ATTR_DIRECTORY)});
-    EXPECT_EQ(entries.count, 4);
-    EXPECT_EQ(names_of(entries), (std::vector<std::string>{".profile", "Alpha", "mid", "zeta"}));
-    EXPECT_EQ(entries.total_bytes, 1126.0f);
-    EXPECT_EQ(entries.allocated_bytes, 1024.0f + 512 + 512 + 512);
+                 record("mid.c", 1, ATTR_DIRECTORY, 0), record(".", 0, ATTR_DIRECTORY),
+                 record("sparse", int64_t{3} << 40, ATTR_ARCHIVED, 0)});
+    EXPECT_EQ(entries.count, 5);
+    EXPECT_EQ(names_of(entries), (std::vector<std::string>{".profile", "Alpha", "mid", "sparse", "zeta"}));
+    EXPECT_EQ(entries.total_bytes, 1126.0f + static_cast<float>(int64_t{3} << 40));
+    EXPECT_EQ(entries.allocated_bytes, 1024.0f + 512 + 512);  // what the disk holds of them
 }
 
 TEST(Scan, TotalsAreSinglePrecision) {
     std::vector<FindRecord> found = {record("big", 16777216)};
     for (int k = 0; k < 10; k++) found.push_back(record("one", 1));  // each 1 is lost above 2^24
     found.push_back(record("odd", 16777219));                        // rounds to 16777220 before the addition
-    ListedEntries entries = scanned(found, 1);
+    for (FindRecord& r : found) r.allocated = static_cast<uint64_t>(r.size);
+    ListedEntries entries = scanned(found);
     EXPECT_EQ(entries.total_bytes, 16777216.0f + 16777220.0f);
     EXPECT_EQ(entries.allocated_bytes, entries.total_bytes);
     EXPECT_EQ(entries.count, 12);
+}
+
+// The blocks a file takes as the file system reports them.
+uint64_t blocks_of(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_blocks) * 512 : 0;
 }
 
 TEST(Scan, DirectoryOnDisk) {
@@ -163,19 +162,34 @@ TEST(Scan, DirectoryOnDisk) {
     mkdir((dir / "a_dir").c_str(), 0755);
     test_colours();
     config.sort_method = 1;
-    ListedEntries entries = scan_directory(c_pattern(dir.path) + "\\*.*", 512);
+    ListedEntries entries = scan_directory({{c_pattern(dir.path) + "\\*.*"}});
     EXPECT_EQ(entries.count, 3);
     EXPECT_EQ(names_of(entries), (std::vector<std::string>{".profile", "a_dir", "b"}));
     ASSERT_EQ(entries.listed.size(), 3u);
     EXPECT_EQ(entries.listed[0]->attributes & ATTR_HIDDEN, ATTR_HIDDEN);
     EXPECT_EQ(entries.listed[1]->attributes & ATTR_DIRECTORY, ATTR_DIRECTORY);
     EXPECT_EQ(entries.total_bytes, 105.0f);  // what is listed, "." and ".." aside
-    EXPECT_EQ(entries.allocated_bytes, 1024.0f);
+    EXPECT_EQ(entries.allocated_bytes, static_cast<float>(blocks_of(dir / ".profile") + blocks_of(dir / "b.txt")));
+    EXPECT_TRUE(entries.failure.empty());
 
-    entries = scan_directory(c_pattern(dir.path) + "\\missing\\*.*", 512);
-    EXPECT_EQ(entries.count, 0);
-    EXPECT_TRUE(entries.listed.empty());
-    EXPECT_EQ(entries.total_bytes, 0.0f);
+    // A directory that cannot be read is a failure with its reason, and no
+    // entries.
+    dir.write("file", "x");
+    struct Case {
+        std::string pattern;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {c_pattern(dir.path) + "\\missing\\*.*", "No such file or directory"},
+        {c_pattern(dir.path) + "\\file\\*.*", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        entries = scan_directory({{c.pattern}});
+        EXPECT_EQ(entries.failure, c.reason) << c.pattern;
+        EXPECT_EQ(entries.count, 0);
+        EXPECT_TRUE(entries.listed.empty());
+        EXPECT_EQ(entries.total_bytes, 0.0f);
+    }
 }
 
 TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {

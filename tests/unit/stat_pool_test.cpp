@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/settings.h"
 #include "listing/entry.h"
@@ -110,8 +112,8 @@ std::string listing(const TempDir& dir, int method, int threads, bool with_vanis
     config.pause = 0;
     config.sort_method = method;
     Listing run;
-    run.path.pattern_read = c_pattern(dir.path) + "\\*.*";
-    run.drive_figures = {4096, 1 << 30, 1 << 29};
+    run.path.terms = {{c_pattern(dir.path) + "\\*.*"}};
+    run.drive_figures = {1 << 30, 1 << 29};
     run.screen_rows = 25;
     ConsoleSetup setup;
     setup.kind = PresenterKind::terminal;
@@ -124,10 +126,11 @@ std::string listing(const TempDir& dir, int method, int threads, bool with_vanis
     listed = &dir;
     set_end_process_hook(throw_ended);
     try {
-        run.entries = scan_directory(run.path.pattern_read, run.drive_figures.sector_size);
+        run.entries = scan_directory(run.path.terms);
+        if (!run.entries.failure.empty()) write_text(("Cannot read: " + run.entries.failure).c_str());
         run.columns = layout_columns(run.entries.count);
-        draw_columns(run);
-        draw_summary(run);
+        PageStart page;
+        if (draw_columns(run, &page)) draw_summary(run);
         console_finish();
     } catch (const Ended&) {
     }
@@ -211,7 +214,8 @@ TEST(StatPool, PoolListsAsOneThreadDoes) {
 
 // Entries that cannot be stat'd: the link into the locked folder, which is
 // listed as itself, at the threshold and beyond the ring; and every entry
-// of a folder whose names can be read but which cannot be searched.
+// of a folder whose names can be read but which cannot be searched, which
+// cannot be listed.
 TEST(StatPool, EntriesThatCannotBeStatListAsOneThreadDoes) {
     WithoutPermissionOverride as_any_user;
     if (!as_any_user.in_effect()) GTEST_SKIP() << "root's permission override could not be left out";
@@ -228,7 +232,7 @@ TEST(StatPool, EntriesThatCannotBeStatListAsOneThreadDoes) {
     chmod(unsearchable.path.c_str(), 0444);
     std::string one = listing(unsearchable, sort_by_name, 1, false);
     EXPECT_EQ(first_difference(one, listing(unsearchable, sort_by_name, 8, false)), "");
-    EXPECT_NE(one.find("No files found."), std::string::npos);
+    EXPECT_NE(one.find("Cannot read: Permission denied"), std::string::npos);
     chmod(unsearchable.path.c_str(), 0755);
     chmod((unsearchable / "locked_dir").c_str(), 0755);
 }
@@ -300,4 +304,62 @@ TEST(StatPool, DefaultThreadsFollowTheCpus) {
     ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
     EXPECT_EQ(stat_pool_default_threads(), 1);
     ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+}
+
+namespace {
+
+// Names handed to the pool with the type the directory read would give.
+struct TypedNames {
+    std::vector<std::pair<std::string, NameType>> names;
+    size_t next = 0;
+};
+
+const char* next_typed(void* context, size_t* length, NameType* type) {
+    auto* names = static_cast<TypedNames*>(context);
+    if (names->next == names->names.size()) return nullptr;
+    const auto& [name, name_type] = names->names[names->next++];
+    *length = name.size();
+    *type = name_type;
+    return name.c_str();
+}
+
+}  // namespace
+
+// A link is told by the directory read's type, or, where it told nothing,
+// by the entry looked at as itself: listed as what it points to, or as
+// itself when it points to nothing; an entry gone is ENOENT.
+TEST(StatPool, LinksOfEveryTypeTheReadTells) {
+    TempDir dir;
+    make_file(dir, "file", 3, 900000000);
+    symlink("file", (dir / "to_file").c_str());
+    symlink("nowhere", (dir / "dangling").c_str());
+    TypedNames names;
+    for (NameType type : {NameType::unknown, NameType::link, NameType::other}) {
+        names.names.emplace_back("to_file", type == NameType::other ? NameType::link : type);
+        names.names.emplace_back("dangling", type == NameType::other ? NameType::link : type);
+        names.names.emplace_back("file", type == NameType::link ? NameType::other : type);
+        names.names.emplace_back("gone", type);
+    }
+    int fd = open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    StatPool* pool = stat_pool_open(fd, next_typed, &names, {1, threshold, nullptr, -1});
+    size_t k = 0;
+    while (const EntryStat* entry = stat_pool_next(pool)) {
+        std::string name = entry->name;
+        SCOPED_TRACE(name + " as read " + std::to_string(k++ / 4));
+        if (name == "gone") {
+            EXPECT_EQ(entry->error, ENOENT);
+            continue;
+        }
+        ASSERT_EQ(entry->error, 0);
+        EXPECT_EQ(entry->link, name != "file");
+        EXPECT_EQ(S_ISREG(entry->mode), name != "dangling");
+        EXPECT_EQ(S_ISLNK(entry->mode), name == "dangling");
+        if (name != "dangling") {
+            EXPECT_EQ(entry->size, 3);
+        }
+    }
+    EXPECT_EQ(k, names.names.size());
+    stat_pool_close(pool);
+    close(fd);
 }

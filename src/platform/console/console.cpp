@@ -266,6 +266,50 @@ void end_with_failure(const char* text) {
     end_process(1);
 }
 
+void report_failure(const char* text) {
+    size_t length = std::strlen(text);
+    if (!console_is_set_up()) {
+        write_plain_message(text);
+        return;
+    }
+    std::vector<ShownChar> chars(length);
+    size_t count = shown_chars(text, length, chars.data());
+    // What the console wrote so far goes first; then, for the message
+    // alone, the output goes to standard error, and a failed write of it
+    // does not end the run.
+    presenter->flush(model_column());
+    output.flush();
+    int output_fd = output.fd;
+    void (*on_error)(int) = output.on_error;
+    bool failed = output.failed;
+    if (output.fd >= 0 && error_fd >= 0) output.fd = error_fd;
+    output.on_error = nullptr;
+    output.failed = false;
+    if (errors == ConsoleSetup::Errors::same) {
+        // Standard output's own terminal: drawn as the rest of the screen.
+        set_colours(failure_colours);
+        write_shown(chars.data(), count);
+        write_line_end();
+        presenter->flush(model_column());
+    } else if (errors == ConsoleSetup::Errors::terminal) {
+        // A terminal of its own, which the console's model never sees.
+        auto attr = static_cast<unsigned char>(failure_colours.foreground | failure_colours.background << 4);
+        error_presenter->draw_chars(1, 1, chars.data(), count, attr);
+        error_presenter->line_feed(1, 1, attr);
+        error_presenter->finish(0);
+    } else {
+        // A line of plain text, as long as it is.
+        char* out = output.room(max_cell_bytes * count + 1);
+        for (size_t k = 0; k < count; k++) out = encode_cell(glyphs, chars[k].ch, chars[k].marks, out);
+        *out++ = '\n';
+        output.keep_to(out);
+    }
+    output.flush();
+    output.fd = output_fd;
+    output.on_error = on_error;
+    output.failed = failed;
+}
+
 void console_choose_colour(ColourChoice choice) {
     bool on_terminal = choice == ColourChoice::always || (choice == ColourChoice::automatic && colour_by_default);
     if (presenter)

@@ -58,6 +58,15 @@ bool console_is_set_up();
 // ended, so the shell's prompt starts a row of its own.
 [[noreturn]] void end_with_failure(const char* text);
 
+// A message of a failure that does not end the run (the run goes on, to
+// end with status 1): in the failure colours, on standard error, after
+// everything the console wrote so far, on a line of its own, its line
+// ended. The text is shown as a text of the file system is (show_text:
+// '?' for a control), so a path in it cannot act on the terminal. Standard
+// output goes on after it; a failed write of the message is not one of
+// standard output.
+void report_failure(const char* text);
+
 // Colour as the command line chooses: by the surroundings (a terminal, and
 // NO_COLOR unset), always (also into a pipe or a file, NO_COLOR aside), or
 // never.

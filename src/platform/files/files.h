@@ -14,27 +14,52 @@ enum : uint32_t {
     ATTR_SYSTEM = 0x04,
     ATTR_DIRECTORY = 0x10,
     ATTR_ARCHIVED = 0x20,
+    // A symbolic link; every other bit and field is that of what it points
+    // to (of the link itself when it points to nothing).
+    ATTR_LINK = 0x40,
 };
 
 struct FindState;  // the open search, owned by the record
 
 struct FindRecord {
     FindState* state = nullptr;
-    int64_t size = 0;  // bytes of a regular file, else 0
+    int64_t size = 0;        // bytes of a regular file, else 0
+    uint64_t allocated = 0;  // bytes it takes on the disk (st_blocks x 512), 0 for a directory
     uint32_t attributes = 0;
     uint16_t time = 0;    // 15-11 hour, 10-5 minute, 4-0 seconds / 2
     uint16_t date = 0;    // 15-9 years since 1980, 8-5 month, 4-0 day
     char name[256] = {};  // the entry's bytes as the file system holds them (UTF-8 as a rule)
+    // Why the search could not read its directory (the system's reason, as
+    // strerror gives it); empty while it could.
+    std::string failure;
 };
 
-// 0 when the record holds a match, non-zero when there is none (or no
-// more). The search is closed when it reports no more.
+// One thing a search looks for: a pattern (an optional drive, the
+// directory, a name pattern as its last component), or with is_name a path
+// whose last component is a name as it stands, letter case aside (no
+// wildcards and no end rules: an existing entry's own name).
+struct SearchTerm {
+    std::string pattern;
+    bool is_name = false;
+};
+
+// A search of the directory of the first term for every entry that any
+// term's last component matches, each entry once; all terms lie in that
+// directory. 0 when the record holds a match, non-zero when there is none
+// (or no more): with failure set when the directory could not be read (it
+// does not exist, is not a directory, may not be read or searched, was
+// removed, or gave an error) and no entry of it is to be listed. The
+// search is closed when it reports no more.
+int find_first(const SearchTerm* terms, size_t count, int attribute_mask, FindRecord* record);
+// The search of one pattern.
 int find_first(const char* pattern, int attribute_mask, FindRecord* record);
 int find_next(FindRecord* record);
 // Ends a search before it reported no more (nothing when it is closed).
 void find_close(FindRecord* record);
 
-// The program's own name matching (letter case of a to z aside).
+// The program's own name matching, letter case aside in every script (the
+// simple lower-case mapping of the C library's UTF-8 locale). Safe on any
+// thread.
 bool name_matches(const char* pattern, const char* name);
 // True only when name_matches(pattern, name) holds for every name ("*",
 // "*.*" and the like), so that a search can skip the walk.
@@ -54,11 +79,13 @@ size_t text_prefix_length(const char* bytes, size_t length, size_t chars);
 // a printable ASCII character as itself; one that shows as '?' in a UTF-8
 // locale (show_text) as '?'; any other as three bytes 0x80 | r >> 14,
 // 0x80 | (r >> 7 & 0x7F), 0x80 | (r & 0x7F), with r its code page 437 code
-// less 128 when code page 437 has it at 128 to 255, else 128 plus its code
-// point. So the characters of code page 437 come first in the order of
-// their codes, then the others by code point, all before ASCII and before
-// the end of a shorter name. out needs room for 2 * length + 1 bytes;
-// returns the length written before its terminating zero.
+// less 128 when code page 437 has it at 128 to 255, else that of its
+// lower-case form (when that is not ASCII): the form's code page 437 code
+// less 128, or 128 plus its code point. So the characters of code page 437
+// come first in the order of their codes, then the others by the code
+// points of their lower-case forms (Ё with ё, Δ with δ), all before ASCII
+// and before the end of a shorter name. out needs room for 2 * length + 1
+// bytes; returns the length written before its terminating zero.
 size_t order_text(const char* bytes, size_t length, char* out);
 inline constexpr size_t order_text_room(size_t length) { return 2 * length + 1; }
 
@@ -90,6 +117,28 @@ bool path_exists(const char* path);
 // Whether the path (as path_exists takes it) names a directory, a symbolic
 // link to one included.
 bool is_directory(const char* path);
+
+// What a path (as path_exists takes it) names: a directory (a symbolic link
+// to one included), another entry (a symbolic link to nothing or to a loop
+// among them), or nothing. One call for what exists.
+enum class PathKind { missing, directory, entry };
+PathKind path_kind(const char* path);
+// What each of the paths names, as path_kind tells: the thousands of names
+// a shell hands over are looked at on several threads (as many as the
+// directory search takes) from a threshold of paths on.
+void path_kinds(const char* const* paths, size_t count, PathKind* kinds);
+
+// A directory's identity, the same however it is spelled (d, ./d/,
+// d/../d, a link to it).
+struct DirectoryId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const DirectoryId&) const = default;
+};
+// The identity of the directory that a search of the pattern reads (its
+// part before the last component); false when it cannot be looked at or
+// is not a directory.
+bool search_directory_id(const char* pattern, DirectoryId* id);
 
 // "C:" and the current directory with '\' separators (C:\ for the root);
 // "C:." when the current directory can no longer be found.

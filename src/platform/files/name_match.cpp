@@ -1,14 +1,15 @@
 // The program's own name patterns: '*' any run of characters (dots too, or
-// none), '?' exactly one character, every other character itself with the
-// letters a-z and A-Z taken as equal. A pattern ending in ".*" also matches
-// a name without a dot by the part before ".*"; one ending in a single "."
-// matches only names without a dot. A character is one UTF-8 character, or
-// one byte that does not start a valid UTF-8 sequence.
+// none), '?' exactly one character, every other character itself with
+// upper and lower case taken as equal in every script (same_char). A
+// pattern ending in ".*" also matches a name without a dot by the part
+// before ".*"; one ending in a single "." matches only names without a dot.
+// A character is one UTF-8 character, or one byte that does not start a
+// valid UTF-8 sequence.
 
 #include <cstring>
 
 #include "platform/files/files.h"
-#include "platform/text/ascii.h"
+#include "platform/files/name_set.h"
 #include "platform/text/utf8.h"
 
 namespace {
@@ -18,17 +19,20 @@ struct Text {
     size_t length;
 };
 
-int char_length(const Text& text, size_t at) {
-    if (text.bytes[at] < 0x80) return 1;  // the common case, without the call
+struct Char {
+    long code;  // -1 less the byte for a byte that is not UTF-8
+    int length;
+};
+
+Char char_at(const Text& text, size_t at) {
+    unsigned char b = text.bytes[at];
+    if (b < 0x80) return {b, 1};  // the common case, without the call
     long code;
-    return utf8_next(text.bytes + at, text.length - at, &code);
+    int length = utf8_next(text.bytes + at, text.length - at, &code);
+    return {code < 0 ? -1 - b : code, length};
 }
 
-bool same_char(const unsigned char* a, int a_length, const unsigned char* b, int b_length) {
-    if (a_length != b_length) return false;
-    if (a_length == 1) return ascii_upper(static_cast<char>(a[0])) == ascii_upper(static_cast<char>(b[0]));
-    return std::memcmp(a, b, static_cast<size_t>(a_length)) == 0;
-}
+int char_length(const Text& text, size_t at) { return char_at(text, at).length; }
 
 // Greedy star with one step back to the last star: at most pattern length
 // times name length steps, never exponential.
@@ -45,16 +49,16 @@ bool match(const Text& pattern, const Text& name) {
             continue;
         }
         if (p < pattern.length) {
-            int name_step = char_length(name, n);
             if (pattern.bytes[p] == '?') {
                 p++;
-                n += static_cast<size_t>(name_step);
+                n += static_cast<size_t>(char_length(name, n));
                 continue;
             }
-            int pattern_step = char_length(pattern, p);
-            if (same_char(pattern.bytes + p, pattern_step, name.bytes + n, name_step)) {
-                p += static_cast<size_t>(pattern_step);
-                n += static_cast<size_t>(name_step);
+            Char pattern_char = char_at(pattern, p);
+            Char name_char = char_at(name, n);
+            if (same_char(pattern_char.code, name_char.code)) {
+                p += static_cast<size_t>(pattern_char.length);
+                n += static_cast<size_t>(name_char.length);
                 continue;
             }
         }

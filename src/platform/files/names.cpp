@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/files/files.h"
+#include "platform/text/letter_case.h"
 #include "platform/text/utf8.h"
 #include "platform/text/width.h"
 
@@ -24,6 +25,22 @@ size_t text_prefix_length(const char* bytes, size_t length, size_t chars) {
     return at;
 }
 
+namespace {
+
+// The place in the order of a character above ASCII that code page 437
+// lacks: that of its lower-case form, so that both cases sort together (Δ
+// with δ, which code page 437 has; Ё with ё by the code point of ё). A
+// lower-case form in ASCII (i of İ, k of the Kelvin sign) is not taken:
+// every character above ASCII sorts before the ASCII ones.
+uint32_t order_code(long code) {
+    long lower = lower_case(code);
+    if (lower < 0x80) lower = code;
+    uint8_t cp437 = lower != code ? char_info(lower).cp437 : 0;
+    return cp437 != 0 ? cp437 - 128u : 128 + static_cast<uint32_t>(lower);
+}
+
+}  // namespace
+
 size_t order_text(const char* bytes, size_t length, char* out) {
     const auto* text = reinterpret_cast<const unsigned char*>(bytes);
     size_t n = 0;
@@ -42,7 +59,7 @@ size_t order_text(const char* bytes, size_t length, char* out) {
             out[n++] = '?';
             continue;
         }
-        uint32_t r = info.cp437 != 0 ? info.cp437 - 128u : 128 + static_cast<uint32_t>(code);
+        uint32_t r = info.cp437 != 0 ? info.cp437 - 128u : order_code(code);
         out[n++] = static_cast<char>(0x80 | r >> 14);
         out[n++] = static_cast<char>(0x80 | (r >> 7 & 0x7F));
         out[n++] = static_cast<char>(0x80 | (r & 0x7F));

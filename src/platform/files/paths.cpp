@@ -1,19 +1,69 @@
 // Drives and paths: the one drive C whose root is /, patterns turned into a
 // directory and a name pattern, the current drive and directory, the
-// program's own folder, and whether a path names an entry or a directory.
+// program's own folder, what a path names, and which directory a search
+// reads.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/files/files.h"
 #include "platform/files/path_at.h"
 #include "platform/files/posix_paths.h"
+#include "platform/process/crew.h"
+#include "platform/process/worker_threads.h"
 
 namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// What the name below dir_fd names, a link to nothing or to a loop being
+// an entry of its own.
+PathKind kind_at(int dir_fd, const char* name) {
+    struct stat st;
+    if (fstatat(dir_fd, name, &st, 0) == 0) return S_ISDIR(st.st_mode) ? PathKind::directory : PathKind::entry;
+    if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) return PathKind::entry;
+    return PathKind::missing;
+}
+
+// The kinds of paths below the current directory (the empty ones left as
+// they are), on a crew of threads from paths_on_threads of them on; each
+// member takes a run of them at a time.
+constexpr size_t paths_on_threads = 512;
+constexpr size_t paths_a_turn = 64;
+
+struct PathsToLook {
+    const std::string* posix;
+    size_t count;
+    PathKind* kinds;
+    std::atomic<size_t> next{0};
+};
+
+void look_at_turns(void* context, int) {
+    auto* paths = static_cast<PathsToLook*>(context);
+    for (;;) {
+        size_t first = paths->next.fetch_add(paths_a_turn, std::memory_order_relaxed);
+        if (first >= paths->count) return;
+        for (size_t k = first; k < std::min(first + paths_a_turn, paths->count); k++) {
+            if (!paths->posix[k].empty()) paths->kinds[k] = kind_at(AT_FDCWD, paths->posix[k].c_str());
+        }
+    }
+}
+
+void look_at_paths(const std::string* posix, size_t count, PathKind* kinds) {
+    PathsToLook paths{posix, count, kinds};
+    Crew* crew = count >= paths_on_threads ? crew_open(default_threads()) : nullptr;
+    if (crew != nullptr) {
+        crew_run(crew, look_at_turns, &paths);
+        crew_close(crew);
+    } else {
+        look_at_turns(&paths, 0);
+    }
+}
 
 // The path as a POSIX path: "C:" taken off ("." when nothing follows it),
 // '\\' turned into '/'; false for any other drive.
@@ -123,9 +173,39 @@ bool path_exists(const char* path) {
     return path_to_posix(path, &posix) && lstat(posix.c_str(), &st) == 0;
 }
 
-bool is_directory(const char* path) {
+bool is_directory(const char* path) { return path_kind(path) == PathKind::directory; }
+
+PathKind path_kind(const char* path) {
+    PathAt at;
+    if (!path_to_posix(path, &at.name) || !shorten(&at)) return PathKind::missing;
+    return kind_at(at.dir_fd, at.name.c_str());
+}
+
+void path_kinds(const char* const* paths, size_t count, PathKind* kinds) {
+    // The paths as the system takes them, made here (the threads allocate
+    // nothing); a long one, which needs its folders opened, is looked at
+    // here too and left out of theirs.
+    std::vector<std::string> posix(count);
+    for (size_t k = 0; k < count; k++) {
+        kinds[k] = PathKind::missing;
+        if (!path_to_posix(paths[k], &posix[k])) {
+            posix[k].clear();
+        } else if (posix[k].size() >= path_at_limit) {
+            kinds[k] = path_kind(paths[k]);
+            posix[k].clear();
+        }
+    }
+    look_at_paths(posix.data(), count, kinds);
+}
+
+bool search_directory_id(const char* pattern, DirectoryId* id) {
+    PosixPattern parts;
     PathAt at;
     struct stat st;
-    return path_to_posix(path, &at.name) && shorten(&at) && fstatat(at.dir_fd, at.name.c_str(), &st, 0) == 0 &&
-           S_ISDIR(st.st_mode);
+    if (!pattern_to_posix(pattern, &parts)) return false;
+    at.name = std::move(parts.directory);
+    if (!shorten(&at) || fstatat(at.dir_fd, at.name.c_str(), &st, 0) != 0 || !S_ISDIR(st.st_mode)) return false;
+    id->device = static_cast<uint64_t>(st.st_dev);
+    id->inode = static_cast<uint64_t>(st.st_ino);
+    return true;
 }

@@ -28,7 +28,7 @@
 // | blocks[] (pointers)    | the caller's thread            | every thread               | made before the block is published; all  |
 // |                        |                                |                            | made before a worker produces            |
 // | a block's names, count | the producer                   | workers, consumer          | published under lock, then claimed or    |
-// |                        |                                |                            | consumed under lock                      |
+// | and names' types       |                                |                            | consumed under lock                      |
 // | a block's entries      | the worker that claimed it, or | the consumer               | done[]: release store, acquire load      |
 // |                        | the consumer                   |                            |                                          |
 // | done[]                 | the same                       | the consumer               | atomic                                   |
@@ -57,6 +57,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -82,20 +83,35 @@ struct Block {
     char names[name_bytes];
 };
 
-bool stat_entry(int dir_fd, const char* name, struct stat* st) {
-    if (fstatat(dir_fd, name, st, 0) == 0) return true;
-    return fstatat(dir_fd, name, st, AT_SYMLINK_NOFOLLOW) == 0;
+// The entry's metadata, following a link; a link whose target is missing
+// (or loops) as itself. An entry whose type the read did not tell is
+// looked at as itself first: only a link then costs a second call. 0, or
+// the error of the entry's own stat.
+int stat_entry(int dir_fd, EntryStat* entry, struct stat* st) {
+    if (entry->type == NameType::unknown) {
+        if (fstatat(dir_fd, entry->name, st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+        entry->link = S_ISLNK(st->st_mode);
+        struct stat target;
+        if (entry->link && fstatat(dir_fd, entry->name, &target, 0) == 0) *st = target;
+        return 0;
+    }
+    entry->link = entry->type == NameType::link;
+    if (fstatat(dir_fd, entry->name, st, 0) == 0) return 0;
+    if (fstatat(dir_fd, entry->name, st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    entry->link = S_ISLNK(st->st_mode);
+    return 0;
 }
 
 void stat_entries(int dir_fd, Block* block) {
     for (size_t k = 0; k < block->count; k++) {
         EntryStat* entry = &block->entries[k];
         struct stat st;
-        entry->found = stat_entry(dir_fd, entry->name, &st);
-        if (!entry->found) continue;
+        entry->error = stat_entry(dir_fd, entry, &st);
+        if (entry->error != 0) continue;
         entry->mode = static_cast<uint32_t>(st.st_mode);
         entry->size = static_cast<int64_t>(st.st_size);
         entry->mtime = static_cast<int64_t>(st.st_mtime);
+        entry->blocks = static_cast<int64_t>(st.st_blocks);
     }
 }
 
@@ -277,7 +293,8 @@ Filled fill_block(StatPool* pool) {
     Block* block = filling_block(pool);
     for (;;) {
         size_t length;
-        const char* name = pool->source(pool->context, &length);
+        NameType type = NameType::unknown;
+        const char* name = pool->source(pool->context, &length, &type);
         if (name == nullptr) {
             end_names(pool, block);
             return Filled::last;
@@ -287,7 +304,8 @@ Filled fill_block(StatPool* pool) {
         std::memcpy(copy, name, length);
         copy[length] = '\0';
         block->names_used += length + 1;
-        block->entries[block->count++].name = copy;
+        block->entries[block->count].name = copy;
+        block->entries[block->count++].type = type;
         bool full = block->count == block_entries || name_bytes - block->names_used <= longest_name;
         if (full) publish(pool);
         if (++pool->names_read == pool->threshold) {

@@ -7,20 +7,29 @@
 #include <cstddef>
 #include <cstdint>
 
+// What the directory read tells of an entry's type (readdir's d_type): a
+// symbolic link, something else, or nothing (DT_UNKNOWN).
+enum class NameType : uint8_t { unknown, link, other };
+
 // One entry and its metadata: stat following links, a link whose target is
-// missing (or loops) as itself.
+// missing (or loops) as itself. A link is known for one without a call
+// where the directory read said so; where it said nothing, lstat tells.
 struct EntryStat {
     const char* name;
-    bool found;  // false when the entry was gone by then
+    int error;  // 0 when looked at; ENOENT when gone by then; else why it could not be
+    bool link;  // a symbolic link
+    NameType type;
     uint32_t mode;
     int64_t size;
     int64_t mtime;
+    int64_t blocks;  // st_blocks: units of 512 bytes on the disk
 };
 
-// The next name the search wants and its length, null after the last. The
-// pool calls it on one thread at a time: the caller's thread, then (in a
-// large directory) one worker; the text may change at the next call.
-using NameSource = const char* (*)(void* context, size_t* length);
+// The next name the search wants, its length and what the directory read
+// tells of its type; null after the last. The pool calls it on one thread
+// at a time: the caller's thread, then (in a large directory) one worker;
+// the text may change at the next call.
+using NameSource = const char* (*)(void* context, size_t* length, NameType* type);
 
 struct StatPoolSettings {
     int threads;       // threads that stat, the caller's own included; 0 for the default

@@ -1,4 +1,6 @@
-// Letter case as the program knows it: only a to z and A to Z have a case.
+// Letter case of ASCII, a to z and A to Z: the switch letters, the drive
+// letter, the extension table and the key bytes of the name order (the
+// other scripts' letter case is platform/text/letter_case.h).
 #pragma once
 
 constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

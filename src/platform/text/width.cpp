@@ -3,32 +3,15 @@
 // when it is first asked for.
 #include "platform/text/width.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <cwchar>
 
-#include "platform/text/charset.h"
 #include "platform/text/cp437.h"
+#include "platform/text/utf8_locale.h"
 
 namespace {
 
 constexpr long block_size = 256;
 constexpr long block_count = 0x110000 / block_size;
-
-locale_t utf8_locale() {
-    static const locale_t locale = [] {
-        locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-        if (made != nullptr) return made;
-        made = newlocale(LC_CTYPE_MASK, "", nullptr);
-        if (made != nullptr && charset_for_codeset(nl_langinfo_l(CODESET, made)) != Charset::utf8) {
-            freelocale(made);
-            made = nullptr;
-        }
-        return made;
-    }();
-    return locale;
-}
 
 // The format characters (category Cf) of Unicode 15, as ranges.
 constexpr struct {
