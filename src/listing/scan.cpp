@@ -1,9 +1,9 @@
 // The directory scan: every match of the pattern is kept as an entry record
 // in discovery order, the records are sorted once at the end, and the
 // listing reads them in that order where they are; the listed count, both
-// byte totals and the widest texts are found on the way. The records and their name
-// parts are kept in blocks that never move: the scan grows without
-// copying, and holds no more than the matches need.
+// byte totals and the widest texts are found on the way. The records and
+// their name parts are kept in blocks that never move: the scan grows
+// without copying, and holds no more than the matches need.
 #include "listing/scan.h"
 
 #include <algorithm>
