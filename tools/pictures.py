@@ -49,6 +49,17 @@ def svg_of(session, rows):
     return "\n".join(out)
 
 
+def make_entries(root, files, directories):
+    """Files of the given sizes and directories, of fixed times, in root."""
+    for name, size in files.items():
+        with open(os.path.join(root, name), "wb") as f:
+            f.truncate(size)
+        os.utime(os.path.join(root, name), (1766232000, 1766232000))
+    for d in directories:
+        os.mkdir(os.path.join(root, d))
+        os.utime(os.path.join(root, d), (1766230000, 1766230000))
+
+
 def demo_directory(root):
     files = {
         "README.TXT": 2400, "qlst.exe": 187392, "setup.cmd": 912, "install.bat": 310,
@@ -56,17 +67,32 @@ def demo_directory(root):
         "main.cpp": 15872, "console.cpp": 9210, "Makefile": 1804, "archive.zip": 5242880,
         "command.com": 54645, "changes.txt": 7021, "photo.jpg": 734003,
     }
-    for name, size in files.items():
-        with open(os.path.join(root, name), "wb") as f:
-            f.truncate(size)
-        os.utime(os.path.join(root, name), (1766232000, 1766232000))
-    for d in ("src", "docs", "tests"):
-        os.mkdir(os.path.join(root, d))
-        os.utime(os.path.join(root, d), (1766230000, 1766230000))
+    make_entries(root, files, ("src", "docs", "tests"))
     os.chmod(os.path.join(root, "config.sys"), 0o444)
     with open(os.path.join(root, ".profile"), "w") as f:
         f.write("export PATH\n")
     os.utime(os.path.join(root, ".profile"), (1766232000, 1766232000))
+
+
+def today_directory(root):
+    """Names of today: long, with long extensions, in other scripts."""
+    files = {
+        "Track 01 - Overture.flac": 31457280, "Track 02 - The Long Way Home.flac": 44040192,
+        "cover.jpeg": 734003, "notes.markdown": 4102, "package.json": 1210, "package-lock.json": 187392,
+        "tsconfig.json": 512, "vite.config.ts": 903, "index.html": 2400, "README.md": 7021,
+        "LICENSE": 1071, "deploy-production.sh": 2210, "\u65e5\u672c\u8a9e\u306e\u30e1\u30e2.txt": 960,
+        "screenshot-2026-03-15.png": 1440054, "backup.tar.gz": 5242880, "python3.11-config": 3120,
+    }
+    make_entries(root, files, ("node_modules", "src", "x86_64-linux-gnu"))
+
+
+def picture(args, cwd, env, cols, name):
+    """The screen of a listing run to its end, as far as it holds anything."""
+    with Session(args, cwd=cwd, env=env, cols=cols, rows=30) as s:
+        s.wait_exit()
+        rows = max(r for r in range(1, s.rows + 1) if s.line(r).strip()) + 1
+        with open(name, "w") as f:
+            f.write(svg_of(s, rows))
 
 
 def main():
@@ -80,11 +106,7 @@ def main():
         demo_directory(demo)
         install_default_cfg(tmp)
         env = base_env(path_dirs=[tmp, "/usr/bin", "/bin"])
-        with Session(["/n"], cwd=demo, env=env) as s:
-            s.wait_exit()
-            rows = max(r for r in range(1, s.rows + 1) if s.line(r).strip()) + 1
-            with open(os.path.join(out_dir, "listing.svg"), "w") as f:
-                f.write(svg_of(s, rows))
+        picture(["/n"], demo, env, 80, os.path.join(out_dir, "listing.svg"))
         with Session(["/k"], cwd=demo, env=env) as s:
             s.wait_idle()
             s.send(["down", "down"])
@@ -95,6 +117,12 @@ def main():
                 f.write(svg_of(s, 17))
             s.send(["esc"] + ["down"] * 3 + ["enter"])  # back, then "Exit without saving"
             s.wait_exit()
+        shutil.rmtree(demo, ignore_errors=True)
+        # The names of today on 80 columns and on 160.
+        os.mkdir(demo)
+        today_directory(demo)
+        for cols in (80, 160):
+            picture(["/n"], demo, env, cols, os.path.join(out_dir, "today-%d.svg" % cols))
         shutil.rmtree(demo, ignore_errors=True)
 
 

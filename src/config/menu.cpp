@@ -3,6 +3,7 @@
 #include "config/menu.h"
 
 #include <climits>
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -38,7 +39,7 @@ struct MenuItem {
 
 constexpr int value_column = 46;
 
-const MenuItem menu_items[item_count] = {
+constexpr MenuItem menu_items[item_count] = {
     {4, "Autodetect Columns"},
     {5, "Clear Screen Before"},
     {6, "Display Commas in Totals"},
@@ -53,6 +54,15 @@ const MenuItem menu_items[item_count] = {
     {17, "Save changes and quit"},
     {18, "Exit without saving"},
 };
+
+// The smallest terminal on which every item and value of the three
+// screens shows, drawn from the top left and cut at its edges: the menu's
+// last item is on row 18, its widest value (a sort name, or a number of
+// four characters and the five blanks after it) takes 9 columns from
+// column 46, and the last column stays empty. The colour and extension
+// screens need less (36 columns by 16 rows).
+constexpr int least_columns = value_column + 9;
+constexpr int least_rows = menu_items[item_exit].row;
 
 int current_item = 0;
 MenuResult result = MenuResult::stay;
@@ -200,10 +210,20 @@ MenuResult menu_item_action(int item) {
 
 void run_configuration() {
     if (!console_is_interactive()) end_with_failure("\n\rConfiguration needs a terminal.\n\r");
+    if (query_screen_width() < least_columns || query_screen() < least_rows) {
+        char message[96];
+        std::snprintf(message, sizeof message, "\n\rConfiguration needs at least %d by %d.\n\r", least_columns,
+                      least_rows);
+        end_with_failure(message);
+    }
     if (load_settings() == 1) apply_default_settings();
     current_item = 0;
     result = MenuResult::stay;
+    // The screens keep their design of 80 by 25; what lies beyond a smaller
+    // terminal's edge is left out.
+    clip_output(query_screen_width());
     run_list_screen({item_count, &current_item, draw_menu_with_item, paint_menu_item, choose, save_on_escape, nullptr});
+    clip_output(0);
     if (result == MenuResult::saved) {
         set_text_colour(colours::light_red);
         // The path in its own characters: no byte of it acts on the terminal.

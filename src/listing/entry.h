@@ -5,12 +5,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 struct Entry {
     // The found name up to its last dot, kept whole, as the file system
     // holds it. An extension that is not plain ASCII follows the name's
-    // terminating zero.
+    // terminating zero, and then the whole of one that is long.
     const char* name;
     int64_t size;   // as the search reports it
     uint16_t date;  // packed: 15-9 years since 1980, 8-5 month, 4-0 day
@@ -22,10 +23,12 @@ struct Entry {
 };
 
 // Entry::forms: texts with a byte outside printable ASCII, which are shown
-// through the console's conversion and sorted by their order texts.
+// through the console's conversion and sorted by their order texts; and an
+// extension longer than the three characters that sort it.
 enum entry_forms : uint8_t {
     name_not_plain = 1,
     ext_not_plain = 2,  // kept behind the name
+    ext_long = 4,       // kept whole for the eye behind the name (and behind one not plain)
 };
 
 // The extension kept for an entry: its first three characters, filled
@@ -35,6 +38,20 @@ enum entry_forms : uint8_t {
 inline constexpr size_t ext_text_capacity = 16;
 inline const char* entry_ext(const Entry& entry) {
     return entry.forms & ext_not_plain ? entry.name + entry.name_length + 1 : entry.ext;
+}
+// The extension as it is shown: the whole of a long one, else as kept.
+inline const char* entry_shown_ext(const Entry& entry) {
+    if (!(entry.forms & ext_long)) return entry_ext(entry);
+    const char* behind = entry.name + entry.name_length + 1;
+    return entry.forms & ext_not_plain ? behind + std::strlen(behind) + 1 : behind;
+}
+// Whether the entry shows an extension: one that is not empty or blank.
+// Without one, the name may take the whole name field.
+inline bool entry_has_extension(const Entry& entry) {
+    for (const char* ext = entry_shown_ext(entry); *ext != '\0'; ext++) {
+        if (*ext != ' ') return true;
+    }
+    return false;
 }
 
 // The order of two entries by two texts each, a to z taken as A to Z and

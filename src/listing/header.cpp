@@ -22,6 +22,21 @@ const char* const month_names[12] = {
     "     July", "   August", "September", "  October", " November", " December",
 };
 
+// The last column of the header: the frame's, or that of 80 columns when
+// no frame is drawn; at least 39, room for the time beside the date and
+// for some of the path beside the volume label.
+int header_end(int frame, int width) {
+    constexpr int narrowest = least_output_width - 1;
+    return std::max(frame > 0 ? frame : std::min(width - 1, 79), narrowest);
+}
+
+// Where the header's parts stand before its end, as at 80 columns (end 79):
+// the banner is led by 7 blanks, the date starts at column 62, the
+// volume label at column 59.
+constexpr int banner_width = 63;
+constexpr int date_from_end = 17;
+constexpr int volume_from_end = 20;
+
 }  // namespace
 
 std::string time_text(int hour, int minute, int second) {
@@ -63,22 +78,40 @@ void print_date() {
     write_formatted(" %i, %i", day, year);
 }
 
-void draw_header(const ListedPath& path) {
+void write_path_text(const std::string& text, size_t room) {
+    // In its own characters, '?' for every control, so no byte of a path
+    // typed by the user can act on the terminal.
+    std::vector<ShownChar> chars(text.size() + 1);
+    size_t count = shown_chars(text.data(), text.size(), chars.data());
+    size_t columns = 0;
+    for (size_t k = 0; k < count; k++) columns += chars[k].width;
+    if (columns <= room) {
+        write_shown(chars.data(), count);
+        return;
+    }
+    if (room < 2) return;
+    size_t first = count;
+    for (size_t used = 0; used + chars[first - 1].width <= room - 2; first--) used += chars[first - 1].width;
+    chars[first - 1] = ShownChar{'~', {0, 0}, 1};
+    write_shown(chars.data() + first - 1, count - first + 1);
+}
+
+void draw_header(const ListedPath& path, int frame, int width) {
+    const int end = header_end(frame, width);
     std::string title = std::string("Qubelist for OS/2 v") + version_text + " by Mossgrave Softworks";
-    write_framed("\n\r       ", colours::magenta, title.c_str());
+    std::string lead = "\n\r" + std::string(static_cast<size_t>(std::max(end - banner_width - 1, 0) / 2), ' ');
+    write_framed(lead.c_str(), colours::magenta, title.c_str());
     write_line_end();
     print_time();
-    move_cursor(62, cursor_row());
+    move_cursor(end - date_from_end, cursor_row());
     print_date();
     set_colours(config.info1_colour);
     write_line_end();
     write_text("Path: ");
     set_colours(config.info2_colour);
-    // In its own characters, '?' for every control, so no byte of a path
-    // typed by the user can act on the terminal.
-    std::string shown = path_line_text(path);
-    write_file_text(shown.data(), shown.size());
-    move_cursor(59, cursor_row());
+    const int volume = end - volume_from_end;
+    write_path_text(path_line_text(path), static_cast<size_t>(volume - cursor_column()));
+    move_cursor(volume, cursor_row());
     set_colours(config.info1_colour);
     write_text("Volume: ");
 }
@@ -120,11 +153,11 @@ struct SummaryPiece {
 };
 
 // One line of the summary, each piece in its colours, laid out by
-// summary_rows for the screen's width, then its line end.
-void write_summary_line(const std::vector<SummaryPiece>& pieces) {
+// summary_rows for the width, then its line end.
+void write_summary_line(const std::vector<SummaryPiece>& pieces, int width) {
     std::string text;
     for (const SummaryPiece& piece : pieces) text += piece.text;
-    std::vector<std::pair<size_t, size_t>> rows = summary_rows(text, query_screen_width());
+    std::vector<std::pair<size_t, size_t>> rows = summary_rows(text, width);
     for (size_t r = 0; r < rows.size(); r++) {
         if (r > 0) write_text("\n\r");
         size_t start = 0;  // of the piece in text
@@ -152,22 +185,27 @@ void draw_summary(const Listing& listing) {
     std::snprintf(count, sizeof count, "     %3i", entries.count);
     const ColourPair info1 = config.info1_colour;
     const ColourPair info2 = config.info2_colour;
-    write_summary_line({
-        {info2, count},
-        {info1, " files totalling "},
-        {info2, number(entries.total_bytes)},
-        {info1, " bytes using "},
-        {info2, number(entries.allocated_bytes)},
-        {info1, " bytes of disk space."},
-    });
-    write_summary_line({
-        {info1, "      "},
-        {info2, number(static_cast<float>(listing.drive_figures.free_bytes))},
-        {info1, " bytes available out of "},
-        {info2, number(static_cast<float>(listing.drive_figures.total_bytes))},
-        {info1, " total bytes on drive "},
-        {info2, std::string{static_cast<char>('A' + listing.path.drive), ':'}},
-    });
+    const int width = std::min(listing.width, query_screen_width());
+    write_summary_line(
+        {
+            {info2, count},
+            {info1, " files totalling "},
+            {info2, number(entries.total_bytes)},
+            {info1, " bytes using "},
+            {info2, number(entries.allocated_bytes)},
+            {info1, " bytes of disk space."},
+        },
+        width);
+    write_summary_line(
+        {
+            {info1, "      "},
+            {info2, number(static_cast<float>(listing.drive_figures.free_bytes))},
+            {info1, " bytes available out of "},
+            {info2, number(static_cast<float>(listing.drive_figures.total_bytes))},
+            {info1, " total bytes on drive "},
+            {info2, std::string{static_cast<char>('A' + listing.path.drive), ':'}},
+        },
+        width);
     set_text_colour(colours::light_grey);
     set_text_background(colours::black);
 }

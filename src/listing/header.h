@@ -1,17 +1,29 @@
 // The banner, time, date and path above the columns, and the summary below.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "listing/state.h"
 
-// The banner, the time and date, and the path listed.
-void draw_header(const ListedPath& path);
+// The banner, the time and date, and the path listed, laid out for a
+// frame line of frame columns (0 when no columns are drawn) on the width
+// laid out for (W): the banner centred over it, the date ending and
+// "Volume:" standing where it ends, as over the 79 columns of 80, but
+// never narrower than 39 columns; a path that would reach the label shows
+// its last part (write_path_text).
+void draw_header(const ListedPath& path, int frame = 79, int width = 80);
 // The text of the header's path: file_spec, after the drive ("C:") unless
 // it begins with one.
 std::string path_line_text(const ListedPath& path);
-// The listing's count and totals and its drive's figures.
+// A text of the file system (a path; the path and names of a header) in at
+// most room columns at the cursor: whole when it fits, else '~' and the
+// last whole characters that fit in room - 2 columns, so that a blank
+// parts it from what follows; nothing at all in fewer than 2 columns.
+void write_path_text(const std::string& text, size_t room);
+// The listing's count and totals and its drive's figures, each line
+// fitting the screen and the listing's width.
 void draw_summary(const Listing& listing);
 void print_time();
 void print_date();

@@ -2,7 +2,8 @@
 // entry's texts in their colours (made from the entry as its cell is
 // drawn), the separators and fillers, and the pause prompt after each
 // screenful; or "No files found." when there is none. It reads the entries
-// and changes none. One implementation serves all four column counts.
+// and changes none. One implementation serves all four column counts, in
+// the columns and cell widths of the layout's shape.
 #include "listing/render.h"
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include "config/settings.h"
 #include "listing/entry.h"
 #include "listing/entry_texts.h"
+#include "listing/layout.h"
 #include "platform/console/console.h"
+#include "platform/files/files.h"
 
 namespace {
 
@@ -19,19 +22,9 @@ constexpr char horizontal = '\xC4';
 constexpr char vertical = '\xB3';
 constexpr char junction_top = '\xC2';
 constexpr char junction_bottom = '\xC1';
-constexpr int frame_width = 79;
 constexpr int32_t rows_ahead = 4;  // how far ahead the renderer fetches the entries
-
-// Cell width by column count (2, 3, 4, 6); 0 where there is no renderer.
-int cell_width(int columns) {
-    switch (columns) {
-    case 2: return 39;
-    case 3: return 25;
-    case 4: return 19;
-    case 6: return 12;
-    default: return 0;
-    }
-}
+// The widest line drawn: a frame line or a row is at most W - 1 columns.
+constexpr size_t most_line = most_output_width;
 
 // Copies at most max characters of text to out, returns the count.
 size_t copy_text(char* out, const char* text, size_t max) {
@@ -49,19 +42,18 @@ void write_field(const char* text, size_t max) {
     write_text(buffer);
 }
 
-bool blank_extension(const char* ext) {
-    for (size_t k = 0; k < 3 && ext[k] != '\0'; k++) {
-        if (ext[k] != ' ') return false;
-    }
-    return true;
+void write_blanks(size_t count) {
+    static const char blanks[] = "                                ";
+    constexpr size_t most = sizeof blanks - 1;
+    for (; count > 0; count -= std::min(count, most)) write_text(blanks + (most - std::min(count, most)));
 }
 
-// A text of the file system in a field of room columns (at most 12),
-// blanks after it: whole when it fits, else the whole characters that fit
-// in room - 1 columns and '~' (cut), or that fit in room columns.
+// A text of the file system in a field of room columns, blanks after it:
+// whole when it fits, else the whole characters that fit in room - 1
+// columns and '~' (cut), or that fit in room columns.
 void write_in_field(const char* text, size_t length, size_t room, bool cut) {
     constexpr size_t most = 256;  // a found name has at most 255 bytes
-    ShownChar chars[most + 12];
+    ShownChar chars[most];
     size_t count = shown_chars(text, std::min(length, most), chars, room);
     size_t used;
     size_t fit = chars_in_columns(chars, count, room, &used);
@@ -70,65 +62,67 @@ void write_in_field(const char* text, size_t length, size_t room, bool cut) {
         chars[fit++] = ShownChar{'~', {0, 0}, 1};
         used++;
     }
-    for (; used < room; used++) chars[fit++] = ShownChar{' ', {0, 0}, 1};
     write_shown(chars, fit);
+    write_blanks(room - used);
 }
 
-// The name and extension in the 12 columns of "%-8s %-3s", counted in
-// columns, so that every row keeps its width: with an extension, a name
-// part wider than 8 shows what fits in 7 and '~'; without one, the name
-// may fill all 12 columns, and a wider one shows what fits in 11 and '~'.
-// An extension shows what fits in 3.
-void write_name_cell(const Entry& entry) {
-    constexpr size_t field = 12;
-    char buffer[field + 1];
-    bool whole_field = blank_extension(entry_ext(entry));
-    size_t room = whole_field ? field : 8;
+// A text of printable ASCII in a field of room columns from out on, cut as
+// write_in_field cuts it, blanks after it; returns room.
+size_t put_in_field(char* out, const char* text, size_t length, size_t room, bool cut) {
+    size_t n = length <= room ? length : cut ? room - 1 : room;
+    std::memcpy(out, text, n);
+    if (n < length && cut) out[n++] = '~';
+    std::memset(out + n, ' ', room - n);
+    return room;
+}
+
+// The name and extension in the name field of the shape ("%-8s %-3s" in
+// its classic 12 columns), counted in columns, so that every row keeps its
+// width: with an extension, a name part wider than its part shows what
+// fits in one column less and '~', the extension what fits in its part;
+// without one, the name may fill the whole field, and a wider one shows
+// what fits in one column less and '~'.
+void write_name_cell(const Entry& entry, const ColumnShape& shape) {
+    char buffer[most_line + 1];
+    size_t ext_room = static_cast<size_t>(shape.ext_width);
+    bool whole_field = !entry_has_extension(entry);
+    size_t room = static_cast<size_t>(shape.name_width) + (whole_field ? 1 + ext_room : 0);
     size_t n = 0;
     if (entry.forms & name_not_plain) {
         // Texts outside plain ASCII take the console's conversion.
         write_in_field(entry.name, entry.name_length, room, true);
     } else {
-        size_t length = entry.name_length;
-        if (length > room) {
-            std::memcpy(buffer, entry.name, room - 1);
-            buffer[room - 1] = '~';
-            n = room;
-        } else {
-            n = copy_text(buffer, entry.name, length);
-        }
-        while (n < room) buffer[n++] = ' ';
+        n = put_in_field(buffer, entry.name, entry.name_length, room, true);
     }
     if (!whole_field) {
         buffer[n++] = ' ';
-        if (entry.forms & ext_not_plain) {
+        const char* ext = entry_shown_ext(entry);
+        size_t length = std::strlen(ext);
+        if (entry.forms & ext_not_plain || (entry.forms & ext_long && !is_plain_text(ext, length))) {
             buffer[n] = '\0';
             write_text(buffer);
-            const char* ext = entry_ext(entry);
-            write_in_field(ext, std::strlen(ext), 3, false);
+            write_in_field(ext, length, ext_room, false);
             return;
         }
-        size_t ext = copy_text(buffer + n, entry.ext, 3);
-        n += ext;
-        for (; ext < 3; ext++) buffer[n++] = ' ';
+        n += put_in_field(buffer + n, ext, length, ext_room, false);
     }
     buffer[n] = '\0';
     write_text(buffer);
 }
 
-void write_cell(const Entry& entry, int columns) {
+void write_cell(const Entry& entry, const ColumnShape& shape) {
     char text[24];
     set_colours(entry_name_colour(entry));
-    write_name_cell(entry);
-    if (columns == 6) return;
+    write_name_cell(entry, shape);
+    if (shape.layout == 6) return;
     make_size_text(entry, text);
     set_colours(entry_size_colour(entry));
     write_field(text, 6);
-    if (columns == 4) return;
+    if (shape.layout == 4) return;
     make_attribute_text(entry.attributes, text);
     set_colours(config.attribute_colour);
     write_field(text, 4);
-    if (columns == 3) {
+    if (shape.layout == 3) {
         write_char(' ');
         return;
     }
@@ -142,15 +136,18 @@ void write_cell(const Entry& entry, int columns) {
 
 // Blanks of a cell's width and a separator, for an empty cell of the last row.
 void write_filler(int width) {
-    char buffer[48];
+    char buffer[most_line + 2];
     std::memset(buffer, ' ', width);
     buffer[width] = vertical;
     buffer[width + 1] = '\0';
     write_text(buffer);
 }
 
-void write_frame(int columns, bool top) {
-    char line[frame_width + 3];
+// The opening, horizontal lines with a junction over or under each
+// separator, the closing.
+void write_frame(const ColumnShape& shape, bool top) {
+    const int width = frame_width(shape);
+    char line[most_line + 3];
     char* out = line;
     if (top) {
         *out++ = '\n';
@@ -158,18 +155,18 @@ void write_frame(int columns, bool top) {
     }
     // The 2-column bottom line starts with a blank and has one line fewer,
     // so its junction still stands under the separator.
-    int lead = !top && columns == 2 ? 1 : 0;
-    int width = cell_width(columns);
-    for (int column = 1; column <= frame_width; column++) {
+    int lead = !top && shape.layout == 2 ? 1 : 0;
+    int step = shape.cell_width + 1;
+    for (int column = 1; column <= width; column++) {
         int k = column - lead;
         char c;
         if (k < 1)
             c = ' ';
         else if (k <= 4)
             c = "\xFA \xFA\xFA"[k - 1];
-        else if (column > frame_width - 4)
-            c = "\xFA\xFA \xFA"[column - (frame_width - 3)];
-        else if (column % (width + 1) == 0)
+        else if (column > width - 4)
+            c = "\xFA\xFA \xFA"[column - (width - 3)];
+        else if (column % step == 0)
             c = top ? junction_top : junction_bottom;
         else
             c = horizontal;
@@ -234,38 +231,40 @@ void end_row(Page* page, int screen_rows) {
 }
 
 // Closes an incomplete last row with its fillers and its line end.
-void close_last_row(int32_t cells, int columns) {
-    if (cells % columns == 0) return;
-    int fillers = filler_count(cells, columns);
+void close_last_row(int32_t cells, const ColumnShape& shape) {
+    if (cells % shape.count == 0) return;
+    int fillers = filler_count(cells, shape);
     if (fillers > 0) set_colours(config.border_colour);
-    for (int k = 0; k < fillers; k++) write_filler(cell_width(columns));
+    for (int k = 0; k < fillers; k++) write_filler(shape.cell_width);
     write_line_end();
 }
 
 }  // namespace
 
 PageStart render_columns(const Listing& listing, int columns) {
-    if (cell_width(columns) == 0) return listing.page;
-    write_frame(columns, true);
+    const ColumnShape shape = listing_shape(listing, columns);
+    if (shape.count == 0) return listing.page;
+    const int count = shape.count;
+    write_frame(shape, true);
     Page page{listing.page.row, rows_advanced(), listing.page.first};
-    // Cell i (from 0) is the entry in row i / columns of column i % columns.
+    // Cell i (from 0) is the entry in row i / count of column i % count.
     int32_t i = 0;
     while (i < listing.entries.count) {
-        if (i % columns == 0) fetch_ahead(listing, columns, i);
-        const ColumnRange& column = listing.columns[i % columns];
-        int32_t position = column.begin + i / columns;
+        if (i % count == 0) fetch_ahead(listing, count, i);
+        const ColumnRange& column = listing.columns[i % count];
+        int32_t position = column.begin + i / count;
         i++;
         if (position >= column.end) break;
-        write_cell(*listing.entries.listed[position], columns);
-        if (i % columns == 0) {
+        write_cell(*listing.entries.listed[position], shape);
+        if (i % count == 0) {
             end_row(&page, listing.screen_rows);
         } else {
             set_colours(config.border_colour);
             write_char(static_cast<unsigned char>(vertical));
         }
     }
-    close_last_row(i, columns);
-    write_frame(columns, false);
+    close_last_row(i, shape);
+    write_frame(shape, false);
     return {page.start, page.first};
 }
 
@@ -285,9 +284,9 @@ PageStart page_for_next_listing(PageStart page, int screen_rows) {
     return {now, false};
 }
 
-int filler_count(int32_t cells, int columns) {
-    int filled = cells % columns;
-    return columns == 2 || filled == 0 ? 0 : columns - 1 - filled;
+int filler_count(int32_t cells, const ColumnShape& shape) {
+    int filled = cells % shape.count;
+    return shape.layout == 2 || filled == 0 ? 0 : shape.count - 1 - filled;
 }
 
 bool page_full(long used, long row_rows, int rows_of_screen, bool first_page) {

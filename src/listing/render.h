@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "listing/layout.h"
 #include "listing/state.h"
 
 // The listing's columns in config.columns columns, paged from the
@@ -10,9 +11,10 @@
 // page that the output goes on after them.
 bool draw_columns(const Listing& listing, PageStart* page);
 
-// The entries of the listing's column ranges in 2, 3, 4 or 6 columns (any
-// other count draws nothing), paged from the listing's page on; returns
-// the page they end on. Nothing of the listing is changed.
+// The entries of the listing's column ranges in the layout of 2, 3, 4 or
+// 6 columns (any other count draws nothing), in the columns of its shape
+// on the listing's width, paged from the listing's page on; returns the
+// page they end on. Nothing of the listing is changed.
 PageStart render_columns(const Listing& listing, int columns);
 
 // The page that a later listing of the run begins on: the one under way,
@@ -23,9 +25,10 @@ PageStart render_columns(const Listing& listing, int columns);
 PageStart page_for_next_listing(PageStart page, int screen_rows);
 
 // The fillers that close the last row after cells cells were counted, in
-// the columns of a row: none when the row is complete or in 2 columns,
-// else one for each empty cell but the one in the last column.
-int filler_count(int32_t cells, int columns);
+// the columns of the shape: none when the row is complete or in the
+// 2-column layout, else one for each empty cell but the one in the last
+// column.
+int filler_count(int32_t cells, const ColumnShape& shape);
 
 // Whether the listing pauses after a complete row, counted in screen rows
 // (a row wider than the screen takes several): used rows of the page so

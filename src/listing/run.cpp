@@ -4,6 +4,7 @@
 // their fixed order.
 #include "listing/run.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <new>
@@ -233,10 +234,15 @@ ListingEnd run_listing(Listing* listing) {
         report_failure(message.c_str());
         return ListingEnd::unreadable;
     }
-    listing->columns = layout_columns(listing->entries.count);
-    draw_header(listing->path);
+    listing->columns = layout_columns(listing->entries.count, listing->width);
+    // No row of the header or of the columns wraps: on a terminal narrower
+    // than the width laid out for, what lies beyond its edge is left out.
+    // The summary fits the screen by itself.
+    clip_output(std::min(listing->width, query_screen_width()));
+    draw_header(listing->path, frame_width(listing_shape(*listing, config.columns)), listing->width);
     PageStart page;
     bool drawn = draw_columns(*listing, &page);
+    clip_output(0);
     listing->page = page;
     if (!drawn) return ListingEnd::nothing_found;
     draw_summary(*listing);
@@ -252,6 +258,7 @@ RunEnd run_listings(const std::vector<ListedPath>& paths) {
             end_with_failure("Invalid drive, so there.\n\r");
         }
     }
+    int width = output_width();
     int screen_rows = query_screen();
     if (config.clear_screen == 1) clear_window();
     PageStart page{rows_advanced(), true};
@@ -260,6 +267,7 @@ RunEnd run_listings(const std::vector<ListedPath>& paths) {
         Listing listing;
         listing.path = paths[k];
         listing.drive_figures = figures[k];
+        listing.width = width;
         listing.screen_rows = screen_rows;
         listing.page = k == 0 ? page : page_for_next_listing(page, screen_rows);
         if (run_listing(&listing) == ListingEnd::unreadable) end.status = 1;

@@ -1,17 +1,19 @@
 // The directory scan: every match of the pattern is kept as an entry record
 // in discovery order, the records are sorted once at the end, and the
-// listing reads them in that order where they are; the listed count and
-// both byte totals are counted on the way. The records and their name
-// parts are kept in blocks that never move: the scan grows without
-// copying, and holds no more than the matches need.
+// listing reads them in that order where they are; the listed count, both
+// byte totals and the widest texts are found on the way. The records and
+// their name parts are kept in blocks that never move: the scan grows
+// without copying, and holds no more than the matches need.
 #include "listing/scan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "config/settings.h"
 #include "listing/entry_texts.h"
+#include "platform/console/console.h"
 #include "platform/files/files.h"
 
 namespace {
@@ -32,13 +34,17 @@ const Entry& record_at(const EntryStore& store, size_t index) {
 
 // The texts of a kept match in the last name block, in this order, each
 // followed by a zero: the name part, an extension that is not plain ASCII,
-// and the order texts of whichever of them is not plain ASCII. The listing
-// draws the first two; the order texts serve the sort alone.
-const char* store_texts(EntryStore* store, const char* name, size_t length, uint8_t forms, const char* ext_text) {
+// the whole of a long extension, and the order texts of whichever of the
+// name part and the extension is not plain ASCII. The listing draws the
+// first three; the order texts serve the sort alone.
+const char* store_texts(EntryStore* store, const char* name, size_t length, uint8_t forms, const char* ext_text,
+                        const char* whole_ext) {
     size_t ext_length = forms & ext_not_plain ? std::strlen(ext_text) : 0;
+    size_t whole_length = forms & ext_long ? std::strlen(whole_ext) : 0;
     size_t most = length + 1;
     if (forms & name_not_plain) most += order_text_room(length);
     if (forms & ext_not_plain) most += ext_length + 1 + order_text_room(ext_length);
+    if (forms & ext_long) most += whole_length + 1;
     if (store->name_room < most) {
         store->name_blocks.emplace_back(new char[name_block_bytes]);
         store->name_room = name_block_bytes;
@@ -52,6 +58,10 @@ const char* store_texts(EntryStore* store, const char* name, size_t length, uint
         std::memcpy(out, ext_text, ext_length + 1);
         out += ext_length + 1;
     }
+    if (forms & ext_long) {
+        std::memcpy(out, whole_ext, whole_length + 1);
+        out += whole_length + 1;
+    }
     if (forms & name_not_plain) out += order_text(name, length, out) + 1;
     if (forms & ext_not_plain) out += order_text(ext_text, ext_length, out) + 1;
     store->name_room -= static_cast<size_t>(out - start);
@@ -63,6 +73,7 @@ SortItem sort_item(const Entry& record) {
     SortItem item{record.name, entry_ext(record), record.size};
     const char* order = record.name + record.name_length + 1;
     if (record.forms & ext_not_plain) order += std::strlen(order) + 1;
+    if (record.forms & ext_long) order += std::strlen(order) + 1;
     if (record.forms & name_not_plain) {
         item.name = order;
         order += std::strlen(order) + 1;
@@ -100,6 +111,28 @@ size_t fill_with_blanks(char* ext, size_t length, bool plain) {
     return length;
 }
 
+// The widest of a text and the widest so far, in the columns the text is
+// shown in. No character takes more columns than it has bytes (a wide one
+// has three or four), so a text no longer than the widest needs no look.
+void widen(int* widest, const char* text, size_t length) {
+    if (static_cast<int>(length) > *widest)
+        *widest = std::max(*widest, static_cast<int>(file_text_columns(text, length)));
+}
+
+// The widest texts so far: one look at each match as it comes.
+void note_widths(const Entry& entry, FieldWidths* widest) {
+    if (!entry_has_extension(entry)) {
+        widen(&widest->bare_name, entry.name, entry.name_length);
+        return;
+    }
+    widen(&widest->name, entry.name, entry.name_length);
+    // The blanks that fill a short extension to three characters need no room.
+    const char* ext = entry_shown_ext(entry);
+    size_t length = std::strlen(ext);
+    while (ext[length - 1] == ' ') length--;
+    widen(&widest->ext, ext, length);
+}
+
 }  // namespace
 
 size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text) {
@@ -134,9 +167,15 @@ void add_match(const FindRecord& record, ListedEntries* entries) {
     if (name_length == 0) return;
     entries->total_bytes += static_cast<float>(record.size);
     entries->allocated_bytes += static_cast<float>(record.allocated);
-    fields.name = store_texts(&entries->store, record.name, name_length, fields.forms, ext_text);
+    // An extension of more than the three characters that sort it is kept
+    // whole for the eye.
+    const char* whole_ext = record.name[name_length] == '.' ? record.name + name_length + 1 : "";
+    size_t whole_length = std::strlen(whole_ext);
+    if (text_prefix_length(whole_ext, whole_length, 3) < whole_length) fields.forms |= ext_long;
+    fields.name = store_texts(&entries->store, record.name, name_length, fields.forms, ext_text, whole_ext);
     *new_record(&entries->store) = fields;
     entries->count++;
+    note_widths(fields, &entries->widest);
 }
 
 // Sorts the records; the listed entries are the records in that order.

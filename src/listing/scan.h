@@ -27,8 +27,9 @@ ListedEntries scan_directory(const std::vector<SearchTerm>& terms);
 size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text);
 
 // The scan's two steps, for callers that supply the matches: add_match
-// keeps a match that has a name part and counts it in both totals (its
-// size, and what it takes on the disk); end_scan sets the display order of
+// keeps a match that has a name part (a long extension whole beside it),
+// counts it in both totals (its size, and what it takes on the disk) and
+// measures its texts for the widest; end_scan sets the display order of
 // the kept matches by sort_method.
 void add_match(const FindRecord& record, ListedEntries* entries);
 void end_scan(ListedEntries* entries);

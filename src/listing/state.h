@@ -1,8 +1,8 @@
 // One listing's state, in one value that the listing's steps take in
 // their order: what is listed (the drive, the path shown and what the scan
-// reads), the drive's figures, the screen's height and the page the
-// listing began on, the entries found with their count and byte totals,
-// and the columns laid out over them.
+// reads), the drive's figures, the width laid out for, the screen's height
+// and the page the listing began on, the entries found with their count,
+// byte totals and widest texts, and the columns laid out over them.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -52,16 +52,26 @@ struct EntryStore {
     size_t name_room = 0;  // bytes left in the last name block
 };
 
+// The widest texts of the listed entries in terminal columns, as the scan
+// finds them: the name parts of names with an extension and of names
+// without one, and the extensions.
+struct FieldWidths {
+    int name = 0;
+    int bare_name = 0;
+    int ext = 0;
+};
+
 // The scan's results: the entries in display order, where the store keeps
-// them, how many are listed, and the bytes of every listed match as found
-// and as allocated, summed in single precision; or why the directory could
-// not be read.
+// them, how many are listed, the bytes of every listed match as found
+// and as allocated, summed in single precision, and the widest texts; or
+// why the directory could not be read.
 struct ListedEntries {
     EntryStore store;
     std::vector<const Entry*> listed;
     int32_t count = 0;
     float total_bytes = 0;
     float allocated_bytes = 0;
+    FieldWidths widest;
     std::string failure;  // the system's reason; empty when the directory was read
 };
 
@@ -85,6 +95,7 @@ struct PageStart {
 struct Listing {
     ListedPath path;
     DriveFigures drive_figures;
+    int width = 80;       // W: the columns the listing is laid out for
     int screen_rows = 0;  // the screen's height when the run began
     // The page the listing's output begins on (its header); after the
     // columns, the page they end on.

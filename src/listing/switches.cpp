@@ -100,6 +100,12 @@ void apply_switches(const char* text) {
         choose_colour(text[7] == '=' ? text + 8 : "always");
         return;
     }
+    if (std::strncmp(text, "--width=", 8) == 0) {
+        int width = parse_output_width(text + 8);
+        if (width == 0) end_with_failure(invalid_switch);
+        console_choose_width(width);
+        return;
+    }
     size_t length = std::strlen(text);
     for (size_t k = 1; k < length; k++) {
         const SwitchLetter* letter = find_switch(text[k]);

@@ -25,9 +25,9 @@ struct SwitchLetter {
 // character that is none (the process then ends with "Invalid switch").
 const SwitchLetter* find_switch(char c);
 
-// One switch argument: "--help", "--version", "--color[=WHEN]", or switch
-// letters after the first character, applied left to right. ("--", which
-// ends the switches, is the walk's.)
+// One switch argument: "--help", "--version", "--color[=WHEN]",
+// "--width=N", or switch letters after the first character, applied left
+// to right. ("--", which ends the switches, is the walk's.)
 void apply_switches(const char* text);
 void toggle_flag(int* flag);
 void show_help();

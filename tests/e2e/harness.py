@@ -368,20 +368,21 @@ class Session:
 
     def __init__(self, args, cwd, env=None, cols=80, rows=25, fake_now=FAKE_NOW,
                  stdin_pipe=False, tty_mode=None, frozen=False, program=None, uid=None,
-                 controlling_tty=True):
+                 controlling_tty=True, reported=None):
         """tty_mode, when given, changes the terminal's termios attributes
         (the list of termios.tcgetattr) before qlst starts; uid is the user
         qlst runs as when a wrapper changes it. Without controlling_tty the
         session has no controlling terminal, as under su -: the
-        pseudo-terminal is only its standard streams."""
+        pseudo-terminal is only its standard streams. reported, when given,
+        is the size (cols, rows) the terminal reports instead of its own."""
         self.cols, self.rows = cols, rows
         self.fake_now = fake_now
         self.screen = PcScreen(cols, rows)
         self.stream = pyte.ByteStream(self.screen)
         self.raw = bytearray()
         master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         self.master, self.slave = master, slave
+        self.report_size(*(reported or (cols, rows)))
         if tty_mode is not None:
             termios.tcsetattr(slave, termios.TCSANOW, tty_mode(termios.tcgetattr(slave)))
         self.mode_before = termios.tcgetattr(slave)
@@ -523,6 +524,17 @@ class Session:
         self.mode_after = termios.tcgetattr(self.slave)
         return self.proc.returncode
 
+    def report_size(self, cols, rows):
+        """The size the terminal reports from now on (a resize of a
+        terminal window: the foreground processes get SIGWINCH)."""
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+    def resize(self, cols, rows):
+        """The terminal's window made cols x rows, as a user drags it."""
+        self.cols, self.rows = cols, rows
+        self.screen.resize(rows, cols)
+        self.report_size(cols, rows)
+
     def kill(self, sig):
         """Sends sig to qlst."""
         os.kill(self.program_pid(), sig)
@@ -565,10 +577,10 @@ class Session:
 
 
 def run_pty(args, cwd, env=None, cols=80, rows=25, keys=(), fake_now=FAKE_NOW, limit=20.0,
-            frozen=False, program=None, uid=None):
+            frozen=False, program=None, uid=None, reported=None):
     """Runs qlst to its end in a pseudo-terminal; returns the closed Session."""
     s = Session(args, cwd, env=env, cols=cols, rows=rows, fake_now=fake_now, frozen=frozen,
-                program=program, uid=uid)
+                program=program, uid=uid, reported=reported)
     try:
         s.wait_idle(limit)
         s.send(keys)

@@ -5,6 +5,7 @@ import calendar
 import os
 import pathlib
 import struct
+import unicodedata
 
 from harness import DEFAULT_EXT_FG, DEFAULT_EXT_NAMES, DEFAULTS, base_env, write_cfg
 
@@ -24,6 +25,77 @@ MTIME = calendar.timegm((2026, 3, 15, 17, 5, 42))  # 03-15-26 17:05
 def top_line(columns):
     runs = {2: [35, 35], 3: [21, 25, 23], 4: [15, 19, 19, 15], 6: [8, 12, 12, 12, 12, 10]}
     return OPEN + TOP_J.join(H * n for n in runs[columns]) + CLOSE
+
+
+def text_columns(text):
+    """The terminal columns of a text: two for an East Asian wide or
+    full-width character, none for a combining mark, one for the rest."""
+    return sum(0 if unicodedata.combining(ch) else 2 if unicodedata.east_asian_width(ch) in "WF" else 1
+               for ch in text)
+
+
+# The frame lines of 3 and 6 columns reach two columns past the rows.
+OVERHANG = {2: 0, 3: 2, 4: 0, 6: 2}
+
+
+class Shape:
+    """A layout's cells on a width W, as the width rules give them: as many
+    columns of its classic cells (at most its count, at least one) as a
+    frame line of W - 1 columns holds; the room left over widens every
+    cell alike, the extension first, then the name part, as far as the
+    widest of the items needs."""
+
+    def __init__(self, layout, width, items=()):
+        def frame(count, cell):
+            return count * (cell + 1) - 1 + OVERHANG[layout]
+        self.layout = layout
+        self.count = max([1] + [c for c in range(1, layout + 1) if frame(c, WIDTH[layout]) <= width - 1])
+        widening = max(width - 1 - frame(self.count, WIDTH[layout]), 0) // self.count
+        with_ext = [i for i in items if i.ext.strip()]
+        ext = min(widening, max([text_columns(i.ext) - 3 for i in with_ext] + [0]))
+        needs = [text_columns(i.name) - 8 for i in with_ext]
+        needs += [text_columns(i.name) - (12 + ext) for i in items if not i.ext.strip()]
+        name = min(widening - ext, max(needs + [0]))
+        self.name, self.ext = 8 + name, 3 + ext
+        self.cell = WIDTH[layout] + name + ext
+        self.frame = frame(self.count, self.cell)
+        self.junctions = [k * (self.cell + 1) for k in range(1, self.count)]  # 1-based columns
+
+    def frame_line(self, top=True):
+        """The top or bottom frame line: the junctions over the separators."""
+        middle = "".join((TOP_J if top else BOTTOM_J) if c in self.junctions else H
+                         for c in range(5, self.frame - 3))
+        if not top and self.layout == 2:
+            return " " + OPEN + middle[1:] + CLOSE
+        return OPEN + middle + CLOSE
+
+
+def fitted(text, room, cut):
+    """The whole characters of text that fit in room columns, or when they
+    do not all fit and cut is set, those that fit in room - 1 and "~";
+    blanks to room."""
+    if text_columns(text) > room:
+        out = ""
+        for ch in text:
+            if text_columns(out + ch) > room - (1 if cut else 0):
+                break
+            out += ch
+        text = out + ("~" if cut else "")
+    return text + " " * (room - text_columns(text))
+
+
+def header_places(frame):
+    """(blanks before the banner, column of the date, of "Volume: ") of the
+    header over a frame line of frame columns, as over the 79 of 80
+    columns, never narrower than 39."""
+    end = max(frame, 39)
+    return max(end - 64, 0) // 2, end - 17, end - 20
+
+
+def path_in_header(text, room=52):
+    """The path as the header shows it in room columns (narrow characters):
+    whole when it fits, else "~" and its last room - 2 characters."""
+    return text if len(text) <= room else "~" + text[len(text) - (room - 2):]
 
 
 def bottom_line(columns):
@@ -82,18 +154,20 @@ class Item:
         self.name_colour, self.size_colour = name_colour, size_colour
 
 
-def name_field(name, ext):
-    """The 12 columns of name and extension: without an extension the name
-    may use all of them (else 11 characters and "~"); with one, a name
-    longer than 8 shows 7 characters and "~"."""
+def name_field(name, ext, shape=None):
+    """The name field, 12 columns in the classic cells: without an
+    extension the name may use all of it (else what fits in one column
+    less and "~"); with one, a name part wider than its 8 shows what fits
+    in 7 and "~", the extension what fits in its 3."""
+    name_room, ext_room = (shape.name, shape.ext) if shape else (8, 3)
     if not ext.strip():
-        return (name if len(name) <= 12 else name[:11] + "~").ljust(12)
-    return "%-8s %-3s" % (name if len(name) <= 8 else name[:7] + "~", ext[:3])
+        return fitted(name, name_room + 1 + ext_room, True)
+    return fitted(name, name_room, True) + " " + fitted(ext, ext_room, False)
 
 
-def cell(item, columns, colours=COLOURS):
+def cell(item, columns, colours=COLOURS, shape=None):
     """The cell's characters, each with its (foreground, background)."""
-    parts = [(name_field(item.name, item.ext), item.name_colour)]
+    parts = [(name_field(item.name, item.ext, shape), item.name_colour)]
     if columns in (2, 3, 4):
         parts.append((" " + item.size_text, item.size_colour))
     if columns in (2, 3):
@@ -104,18 +178,41 @@ def cell(item, columns, colours=COLOURS):
     return [(ch, colour) for text, colour in parts for ch in text]
 
 
-def row(tokens, items, columns, colours=COLOURS):
+def row(tokens, items, columns, colours=COLOURS, shape=None):
     """A row from tokens: an int is the cell of items[n], "|" a separator,
     "f" a filler."""
     out = []
+    width = shape.cell if shape else WIDTH[columns]
     for t in tokens:
         if t == "|":
             out.append((V, colours["border"]))
         elif t == "f":
-            out += [(" ", colours["border"])] * WIDTH[columns] + [(V, colours["border"])]
+            out += [(" ", colours["border"])] * width + [(V, colours["border"])]
         else:
-            out += cell(items[t], columns, colours)
+            out += cell(items[t], columns, colours, shape)
     return out
+
+
+def row_tokens(n, shape):
+    """The rows of n entries in the shape's columns, read down each column
+    (the first n % count columns one longer), as row() takes them: each
+    entry followed by a separator but the last of a complete row, and an
+    incomplete row closed by fillers up to the last column but in the
+    2-column layout."""
+    q, r = divmod(n, shape.count)
+    sizes = [q + (1 if k < r else 0) for k in range(shape.count)]
+    rows = []
+    for j in range(sizes[0]):
+        filled = [k for k in range(shape.count) if j < sizes[k]]
+        tokens = []
+        for k in filled:
+            tokens.append(sum(sizes[:k]) + j)
+            if k < shape.count - 1 or len(filled) < shape.count:
+                tokens.append("|")
+        if len(filled) < shape.count and shape.layout != 2:
+            tokens += ["f"] * (shape.count - 1 - len(filled))
+        rows.append(tokens)
+    return rows
 
 
 def text_of(cells):

@@ -7,7 +7,7 @@ import pytest
 
 from fault_util import SGR, WrappedSession, shell_prefix
 from harness import base_env, run_pipe, run_pty, write_cfg
-from listing_screen import OPEN as OPEN_ROW, name_field
+from listing_screen import OPEN as OPEN_ROW, name_field, path_in_header
 
 HELP_FRAME_TITLE = "Qubelist for OS/2 v0.81\u00df by Oswin Tarrabee"
 OPEN, CLOSE = "\u00b7 \u00b7\u00b7\u2500\u2500[ ", " ]\u2500\u2500\u00b7\u00b7 \u00b7"
@@ -197,7 +197,7 @@ def test_absolute_paths_and_switches(tree):
     for argument, shown, count in cases:
         status, out = run_pipe(["/p", argument], cwd=tree)
         assert status == 0, argument
-        assert path_shown(out) == shown[:52], argument
+        assert path_shown(out) == path_in_header(shown), argument
         if count is not None:
             assert re.search(rb"\n +%d files totalling" % count, out), (argument, out)
     # Switches as before: /n and /c here, - always.

@@ -7,7 +7,7 @@ import tempfile
 
 import pytest
 
-from harness import run_pipe, run_pty, write_cfg
+from harness import Session, base_env, run_pipe, run_pty, write_cfg
 from listing_screen import (COLOURS, OPEN, Item, bottom_line, f32, find_row, grouped, on_disk,
                             make_file, row, screen_cells, summary_rows, text_of, top_line)
 
@@ -75,15 +75,60 @@ def test_path_line_forms(tmp_path):
         shutil.rmtree(short)
 
 
-def test_long_path_is_overwritten_by_the_volume_label(tmp_path):
+@pytest.mark.parametrize("length", [45, 46, 53, 250])
+def test_a_path_that_would_reach_the_volume_label_shows_its_last_part(tmp_path, length):
+    """"C:" and the name and "\\*.*" take length + 6 columns: up to 52 the
+    path shows whole; a longer one shows "~" and its last 50 columns, a
+    blank, and "Volume: " in its place at column 59."""
     write_cfg(tmp_path)
-    name = "D" * 60
+    name = "".join(chr(ord("a") + k % 26) for k in range(length))
     (tmp_path / name).mkdir()
     make_file(tmp_path / name / "a.txt")
     s = run_pty([name], cwd=tmp_path)
     assert s.status == 0
     shown = "C:" + name + "\\*.*"
-    assert s.line(4) == ("Path: " + shown)[:58] + "Volume: " + ("Path: " + shown)[66:].ljust(14)
+    expected = shown if len(shown) <= 52 else "~" + shown[-50:]
+    assert s.line(4) == ("Path: " + expected).ljust(58) + "Volume: " + " " * 14
+    assert screen_cells(s, 4, 6 + len(expected))[6:] == [(ch, INFO2) for ch in expected]
+    assert screen_cells(s, 4, 66)[58:] == [(ch, INFO1) for ch in "Volume: "]
+    assert s.line(5).startswith(OPEN)  # the header keeps its three rows
+
+
+def test_the_names_of_several_arguments_are_cut_as_a_path(tmp_path):
+    """The Path line of a listing of several names: the directory and the
+    names, their last part led by "~" where they would reach the label."""
+    write_cfg(tmp_path)
+    names = ["file%02d.txt" % k for k in range(1, 31)]
+    for name in names:
+        make_file(tmp_path / name)
+    s = run_pty(names, cwd=tmp_path)
+    assert s.status == 0
+    assert s.line(4) == "Path: ~" + ("C:" + " ".join(names))[-50:] + " Volume: " + " " * 14
+    assert s.line(5).startswith(OPEN)
+
+
+def test_a_deep_working_directory_keeps_the_banner_in_sight(tmp_path):
+    """A working directory of 3,000 bytes: the header's path shows its last
+    part on one row, so at the first <MORE> the banner is still on the
+    screen above the first page."""
+    write_cfg(tmp_path, columns=2, auto_columns=0)
+    deep = tmp_path
+    for k in range(15):
+        deep = deep / ("%02d" % k + "d" * 198)
+    deep.mkdir(parents=True)
+    for k in range(60):
+        make_file(deep / ("f%02d.txt" % k))
+    env = base_env(path_dirs=[str(tmp_path), "/usr/bin", "/bin"])
+    with Session(["/c"], cwd=deep, env=env) as s:
+        s.wait_count(b"<MORE>", 1)
+        assert s.line(2).rstrip() == BANNER, s.text()
+        shown = "C:" + str(deep).replace("/", "\\") + "\\*.*"
+        assert len(shown) > 3000
+        assert s.line(4) == "Path: ~" + shown[-50:] + " Volume: " + " " * 14
+        assert s.line(5).startswith(OPEN) and s.line(6).startswith("f00      txt")
+        assert s.line(25).startswith("<MORE>")
+        s.send("space")
+        assert s.wait_exit() == 0
 
 
 def test_control_bytes_of_the_path_argument_show_as_question_marks(tmp_path):

@@ -1,6 +1,6 @@
 """Listings on the screens and disks of today: rows that keep their width
 whatever the names and sizes, summaries that fit the screen on large drives,
-and paging on terminals narrower than a row."""
+and paging on terminals narrower than the rows laid out."""
 import re
 
 import pytest
@@ -50,17 +50,14 @@ ROWS = {
 }
 
 
-@pytest.mark.parametrize("width", [80, 79])
 @pytest.mark.parametrize("columns", [2, 3, 4, 6])
-def test_rows_keep_their_width(long_names, tmp_path, columns, width):
+def test_rows_keep_their_width(long_names, tmp_path, columns):
     items = long_names
-    s = run_pty(["/n", "/%d" % columns, "d"], cwd=tmp_path, cols=width, rows=40)
+    s = run_pty(["/n", "/%d" % columns, "d"], cwd=tmp_path, rows=40)
     assert s.status == 0
     top = next(r for r in range(1, 41) if s.line(r).startswith(OPEN))
     assert s.line(top).rstrip() == top_line(columns)
     junctions = [k for k, ch in enumerate(top_line(columns)) if ch == TOP_J]
-    # A row as wide as the screen ends in its last column: never an empty
-    # row after it.
     r = top + 1
     for tokens in ROWS[columns]:
         text = text_of(row(tokens, items, columns))
@@ -153,22 +150,23 @@ def test_summary_rows_model():
 
 
 def test_pauses_before_anything_scrolls_off_a_narrow_screen(tmp_path):
-    """60 columns: each row of 79 characters takes two screen rows, and the
-    header more rows than on 80. At every pause all rows since the last one
-    are still on the screen, the prompt on its last row."""
+    """Rows of 79 characters (--width=80) on 60 columns: each is cut at the
+    terminal's edge and takes one screen row, as the header's. At every
+    pause all rows since the last one are still on the screen, the prompt
+    on its last row."""
     write_cfg(tmp_path)
     d = tmp_path / "d"
     d.mkdir()
-    names = ["f%03d" % k for k in range(60)]  # 30 rows of two
+    names = ["f%03d" % k for k in range(120)]  # 60 rows of two
     for name in names:
         make_file(d / (name + ".txt"), size=1)
-    with Session(["/c", "/2", "/n", "d"], cwd=tmp_path, cols=60, rows=25) as s:
+    with Session(["/c", "/2", "/n", "--width=80", "d"], cwd=tmp_path, cols=60, rows=25) as s:
         page_start, pauses = 0, 0
         # Each next pause, until the listing and the program end.
         while s.wait_count(b"<MORE>", pauses + 1, or_exit=True):
             assert s.line(25).startswith("<MORE>"), s.text()
             screen = s.text()
-            visible = [k for k in range(30) if names[k] in screen]
+            visible = [k for k in range(60) if names[k] in screen]
             assert visible and visible[0] <= page_start, (page_start, screen)
             assert visible == list(range(visible[0], visible[-1] + 1)), screen
             if pauses == 0:
@@ -177,4 +175,5 @@ def test_pauses_before_anything_scrolls_off_a_narrow_screen(tmp_path):
             pauses += 1
             s.send("space", wait=False)
         assert s.wait_exit() == 0
-        assert pauses >= 3 and page_start < 30
+        assert pauses >= 3 and page_start < 60
+        assert all(len(s.line(r).rstrip()) < 60 for r in range(1, 26))

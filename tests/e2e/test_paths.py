@@ -13,8 +13,8 @@ import pytest
 import harness
 from fault_util import WrappedSession, _prefixed
 from harness import base_env, run_pipe, run_pty, write_cfg
-from listing_screen import (COLOURS, MTIME, OPEN, Item, f32, find_row, grouped, make_file, on_disk, row,
-                            screen_cells, summary_rows, text_of)
+from listing_screen import (COLOURS, MTIME, OPEN, Item, f32, find_row, grouped, make_file, on_disk,
+                            path_in_header, row, screen_cells, summary_rows, text_of)
 from users_util import NOBODY, env_of, home_of, needs_ordinary_user, reachable, run_pipe_as
 
 BANNER_START = "       \u00b7 \u00b7\u00b7\u2500\u2500[ Qubelist"
@@ -34,8 +34,8 @@ def listings(out):
         if not line.startswith(BANNER_START):
             continue
         path = lines[k + 2][6:58].rstrip()
-        # A path longer than a row goes on in the rows below it.
-        end = next(j for j in range(k + 2, len(lines)) if "Volume:" in lines[j])
+        end = k + 2  # the Path line, its path cut where it would reach "Volume:"
+        assert "Volume:" in lines[end]
         if lines[end + 1] == "" and lines[end + 2] == "No files found.":
             found.append((path, [], None))
             continue
@@ -143,13 +143,14 @@ def test_several_arguments_in_a_terminal(folder):
 
 
 def test_existing_file_by_its_absolute_path(folder):
-    # As /etc/passwd: the Path line shows it (as far as "Volume:" leaves room).
+    # As /etc/passwd: the Path line shows it (its last part when it would
+    # reach "Volume:").
     passwd = str(folder / "etc" / "passwd")
     item = Item("passwd", "", 5)
     status, out = run_pipe([passwd], cwd=folder)
     assert status == 0
     [(path, cells, count)] = listings(out)
-    assert (("C:" + passwd)[:52].startswith(path), cells, count) == (True, cells_of([item]), 1)
+    assert (path, cells, count) == (path_in_header("C:" + passwd), cells_of([item]), 1)
     s = run_pty([passwd], cwd=folder)
     assert s.status == 0
     top = find_row(s, OPEN)

@@ -12,6 +12,7 @@ import pytest
 from config_util import finish, press, screen_message, start
 from fault_util import WrappedSession, private_mounts_unavailable, shell_prefix
 from harness import base_env, make_cfg, run_pipe, system_cfg, user_cfg
+from listing_screen import path_in_header
 from users_util import NOBODY, env_of, home_of, needs_ordinary_user, reachable, run_pipe_as
 
 
@@ -242,8 +243,9 @@ def test_current_directory_below_a_parent_that_may_not_be_searched(tmp_path):
     assert status == 0, out
     assert listed_columns(out) == 6
     assert re.search(rb"\bf +txt\b", out)
-    # The header shows the absolute path (as far as the volume label leaves room).
-    assert ("Path: C:" + str(work).replace("/", "\\") + "\\*.*")[:58].encode() in out
+    # The header shows the absolute path (its last part when it would reach
+    # the volume label).
+    assert ("Path: " + path_in_header("C:" + str(work).replace("/", "\\") + "\\*.*")).encode() in out
     s = WrappedSession(["/k"], cwd=work, prefix=prefix, env=env, uid=NOBODY, fake_now=None)
     try:
         s.wait_for("Exit without saving")

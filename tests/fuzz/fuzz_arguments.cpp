@@ -1,12 +1,14 @@
 // Any argument lists (the input split at zero bytes) walked as the process
 // entry walks them, with the end of the process caught: each end has status
 // 0 or 1 and comes exactly where a switch letter (or --help, --version)
-// calls for it; each switch changes the settings it names (--color none of
-// them); "--" makes every later argument a path; each path argument sets
-// the drive by the colon rule and a pattern of the argument and at most
-// four characters (none for an existing entry that is not a directory,
+// calls for it; each switch changes the settings it names (--color and
+// --width none of them: --width=N sets the output's width, N 40 to 1000,
+// any other N an invalid switch); "--" makes every later argument a path;
+// each path argument sets the drive by the colon rule and a pattern of the
+// argument and at most four characters (none for an existing entry that is not a directory,
 // which is a name); the listings of the path arguments hold their terms,
 // each at most once.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -76,6 +78,16 @@ int model_letter(Switched* s, char c) {
 
 bool output_holds(const char* text) { return console_output_bytes().find(text) != std::string::npos; }
 
+// The width that --width=N asks for as it is documented, 0 for none: N in
+// decimal digits alone, from 40 to 1000 (leading zeros allowed).
+int model_width(const std::string& n) {
+    if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) return 0;
+    std::string digits = n.substr(std::min(n.find_first_not_of('0'), n.size()));
+    if (digits.size() > 4) return 0;
+    int width = digits.empty() ? 0 : std::stoi(digits);
+    return width >= 40 && width <= 1000 ? width : 0;
+}
+
 void check_end(int expected, char letter, const ProcessEnd& end) {
     FUZZ_CHECK(end.status == 0 || end.status == 1);
     FUZZ_CHECK(end.status == expected);
@@ -107,6 +119,19 @@ bool walk_switches(const std::string& argument) {
     if (argument == "--color" || argument == "--color=always" || argument == "--color=never" ||
         argument == "--color=auto") {
         apply_switches(argument.c_str());
+        FUZZ_CHECK(switched_now() == model);
+        return true;
+    }
+    if (argument.compare(0, 8, "--width=") == 0) {
+        int width = model_width(argument.substr(8));
+        try {
+            apply_switches(argument.c_str());
+        } catch (const ProcessEnd& end) {
+            FUZZ_CHECK(width == 0 && end.status == 1 && output_holds("Invalid switch, so there."));
+            FUZZ_CHECK(switched_now() == model);
+            return false;
+        }
+        FUZZ_CHECK(width != 0 && output_width() == width);
         FUZZ_CHECK(switched_now() == model);
         return true;
     }

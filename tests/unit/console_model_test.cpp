@@ -347,3 +347,62 @@ TEST(ConsoleModel, DrawingOverPartOfAWideCharacterBlanksAllOfIt) {
     write_text("\n");
     EXPECT_EQ(row_chars(1), U"    ");
 }
+
+// Clipped at a column: nothing is drawn from it on, nothing wraps, the
+// cursor moves on over what is left out and may stand beyond the edge,
+// and a wide character that would reach the column is left out whole.
+TEST(ConsoleModel, ClippedOutputIsCutAtTheColumnAndNeverWraps) {
+    struct Case {
+        int clip;
+        std::string text;  // written; "\x01" stands for a move to column 14
+        bool shown;        // a text of the file system, else code page 437 codes
+        std::u32string row1;
+        int column;
+    };
+    const Case cases[] = {
+        {8, "abcdefghijkl", false, U"abcdefg   ", 13},
+        {8, "abcdefghijkl\rX", false, U"Xbcdefg   ", 2},
+        {8,
+         "ab\x01"
+         "cd\b\bz",
+         false, U"ab        ", 15},
+        {10, "abcdefghijkl", false, U"abcdefghi ", 13},  // the screen's width: the last column stays empty
+        {40, "abcdefghijkl", false, U"abcdefghi ", 13},  // taken as the screen's width
+        {7, "abcde\xE6\x97\xA5x", true, U"abcde     ", 9},
+        {8, "abcde\xE6\x97\xA5x", true, U"abcde\u65E5.   ", 9},
+        {8, "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5", true, U"\u65E5.\u65E5.\u65E5.    ", 9},
+    };
+    for (const Case& c : cases) {
+        console_model_reset(10, 3, nullptr);
+        console_model_clip(c.clip);
+        std::string text = c.text;
+        size_t move = text.find('\x01');
+        if (move != std::string::npos) {
+            write_text(text.substr(0, move).c_str());
+            move_cursor(14, 1);
+            text = text.substr(move + 1);
+        }
+        if (c.shown) {
+            draw_text(text);
+        } else {
+            write_text(text.c_str());
+        }
+        EXPECT_EQ(row_chars(1), c.row1) << c.text;
+        EXPECT_EQ(cursor_column(), c.column) << c.text;
+        EXPECT_EQ(cursor_row(), 1) << c.text;
+        EXPECT_EQ(console.rows_advanced, 0) << c.text;
+    }
+    // Unclipped again, the cursor is back on the screen and rows wrap.
+    console_model_reset(10, 3, nullptr);
+    console_model_clip(5);
+    move_cursor(30, 1);
+    EXPECT_EQ(cursor_column(), 30);
+    console_model_clip(0);
+    EXPECT_EQ(cursor_column(), 10);
+    write_text("yz");
+    EXPECT_EQ(cursor_row(), 2);
+    EXPECT_EQ(row_chars(2), U"z         ");
+    // A move beyond the edge stands only while clipping.
+    move_cursor(20, 3);
+    EXPECT_EQ(cursor_row(), 2);
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,11 @@ std::string padded(std::string text) {
     return text;
 }
 
+const char* const month_texts[] = {
+    "  January", " February", "    March", "    April", "      May", "     June",
+    "     July", "   August", "September", "  October", " November", " December",
+};
+
 unsigned char attr(int fg, int bg) { return static_cast<unsigned char>((fg & 0x8F) | ((bg & 7) << 4)); }
 
 class Drawn : public ::testing::Test {
@@ -144,13 +151,91 @@ TEST_F(Drawn, BannerAndPathLine) {
     }
 }
 
-TEST_F(Drawn, LongPathIsOverwrittenFromColumn59) {
-    path.file_spec = "C:\\" + std::string(60, 'D') + "\\*.*";
-    draw_header(path);
-    std::string row = console_row_text(4);
-    EXPECT_EQ(row.substr(0, 58), "Path: C:\\" + std::string(49, 'D'));
-    EXPECT_EQ(row.substr(58, 8), "Volume: ");
-    EXPECT_EQ(row.substr(66), padded("DDD\\*.*").substr(0, 14));
+TEST_F(Drawn, PartsStandWhereTheFrameEndsAndNothingWraps) {
+    struct Case {
+        int frame, width, screen;
+        int lead, date, volume;  // blanks before the banner, columns of the date and the label
+    };
+    const Case cases[] = {
+        {79, 80, 80, 7, 62, 59},  // the classic header
+        {0, 80, 80, 7, 62, 59},   // no columns drawn: as over 80
+        {119, 120, 120, 27, 102, 99}, {249, 250, 250, 92, 232, 229},
+        {53, 60, 60, 0, 36, 33},      {27, 40, 40, 0, 22, 19},      // never narrower than 39
+        {0, 40, 40, 0, 22, 19},       {119, 120, 80, 27, 102, 99},  // wider than the screen: cut at its edge
+        {39, 40, 30, 0, 22, 19},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        console_model_reset(c.screen, 25, nullptr);
+        clip_output(std::min(c.width, c.screen));
+        path.file_spec = "C:\\*.*";
+        draw_header(path, c.frame, c.width);
+        SCOPED_TRACE(std::to_string(c.frame) + " of " + std::to_string(c.width) + " on " + std::to_string(c.screen));
+        int shown = std::min(c.width, c.screen) - 1;
+        auto cut = [shown](std::string text) {
+            text.resize(static_cast<size_t>(shown), ' ');
+            return text + std::string(static_cast<size_t>(console.width - shown), ' ');
+        };
+        EXPECT_EQ(console_row_text(2), cut(std::string(static_cast<size_t>(c.lead), ' ') +
+                                           "\xFA \xFA\xFA\xC4\xC4[ Qubelist for OS/2 v0.81\xE1 by Mossgrave "
+                                           "Softworks ]\xC4\xC4\xFA\xFA \xFA"));
+        // The month's name, right-aligned in 9 columns, from the date's column.
+        std::string row3 = console_row_text(3);
+        if (c.date <= shown) {
+            std::string month = row3.substr(static_cast<size_t>(c.date - 1), 9);
+            size_t seen = static_cast<size_t>(std::min(shown - c.date + 1, 9));
+            EXPECT_TRUE(std::any_of(std::begin(month_texts), std::end(month_texts), [&](const char* name) {
+                return month.substr(0, seen) == std::string(name, seen);
+            })) << month;
+            EXPECT_EQ(row3[static_cast<size_t>(c.date - 2)], ' ');
+        }
+        EXPECT_EQ(row3.substr(static_cast<size_t>(shown)),
+                  std::string(static_cast<size_t>(console.width - shown), ' '));
+        std::string path_row = std::string("Path: C:\\*.*") + std::string(static_cast<size_t>(c.volume - 13), ' ');
+        EXPECT_EQ(console_row_text(4), cut(path_row + "Volume: "));
+        EXPECT_EQ(console.row, 4);  // nothing wrapped
+    }
+}
+
+TEST_F(Drawn, PathThatWouldReachTheVolumeLabelShowsItsLastPart) {
+    ConsoleSetup setup;
+    setup.charset = Charset::utf8;
+    const std::string wide = "\xE6\x97\xA5";  // 日, two columns
+    std::string wides;
+    for (int k = 0; k < 30; k++) wides += wide;
+    std::string twenty_four;
+    for (int k = 0; k < 24; k++) twenty_four += wide;
+    struct Case {
+        std::string spec;
+        std::string shown;  // from column 7 on, up to the label at 59
+    };
+    const Case cases[] = {
+        // Up to 52 columns the path shows whole, reaching the label.
+        {"C:\\" + std::string(45, 'D') + "\\*.*", "C:\\" + std::string(45, 'D') + "\\*.*"},
+        // Beyond: '~' and the last 50 columns, a blank before the label.
+        {"C:\\" + std::string(46, 'D') + "\\*.*", "~" + std::string(46, 'D') + "\\*.*"},
+        {"C:\\" + std::string(3000, 'D') + "\\x.txt", "~" + std::string(44, 'D') + "\\x.txt"},
+        // Wide characters: never one cut in half, so one blank more.
+        {"C:\\" + wides + "\\*.*", "~" + twenty_four.substr(3) + "\\*.*"},
+        {"C:\\" + wides + "\\a*.*", "~" + twenty_four.substr(6) + "\\a*.*"},
+        // A path without its drive is shown with it.
+        {"\\" + std::string(60, 'e') + ".txt", "~" + std::string(46, 'e') + ".txt"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        console_setup(setup);
+        path.file_spec = c.spec;
+        draw_header(path);
+        SCOPED_TRACE(c.spec.substr(0, 60));
+        std::string row = console_row_utf8(4);
+        std::string expected = "Path: " + c.shown;
+        ASSERT_GE(row.size(), expected.size());
+        EXPECT_EQ(row.substr(0, expected.size()), expected);
+        EXPECT_EQ(console_cell(58, 4).ch == ' ', c.shown[0] == '~');
+        EXPECT_EQ(console_cell(59, 4).ch, static_cast<uint32_t>('V'));
+        EXPECT_EQ(console_cell(7, 4).attr, attr(13, 1));
+        EXPECT_EQ(console.row, 4);
+    }
 }
 
 TEST_F(Drawn, SummaryLinesColoursAndCommas) {
@@ -184,24 +269,9 @@ TEST_F(Drawn, SummaryLinesColoursAndCommas) {
     }
 }
 
-TEST_F(Drawn, PathInItsOwnCharactersAndAWideOneCutByTheVolumeLabel) {
+TEST_F(Drawn, ControlsOfATypedPathShowAsQuestionMarks) {
     ConsoleSetup setup;
     setup.charset = Charset::utf8;
-    console_setup(setup);
-    // 日 from column 10 on: the 25th takes columns 58 and 59, where the
-    // label begins, and is blanked whole.
-    std::string wide;
-    for (int k = 0; k < 30; k++) wide += "\xE6\x97\xA5";
-    path.file_spec = "C:\\" + wide + "\\*.*";
-    draw_header(path);
-    std::string expected = "Path: C:\\";
-    for (int k = 0; k < 24; k++) expected += "\xE6\x97\xA5";
-    expected += " Volume: ";
-    EXPECT_EQ(console_row_utf8(4).substr(0, expected.size()), expected);
-    EXPECT_EQ(console_cell(58, 4).ch, static_cast<uint32_t>(' '));
-    EXPECT_EQ(console_cell(59, 4).ch, static_cast<uint32_t>('V'));
-    // Controls of a typed path show as '?'.
-    SetUp();
     console_setup(setup);
     path.file_spec = "C:\\a\x1b[2J\xE2\x80\xAE\\*.*";
     draw_header(path);

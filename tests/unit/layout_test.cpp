@@ -132,3 +132,80 @@ TEST(Layout, NoEntriesEndWithNoFilesFound) {
     EXPECT_EQ(page.row, 3);
     EXPECT_FALSE(page.first);
 }
+
+// The columns drawn of each layout on a width, and cells widened by the
+// room left over as far as the widest texts need: the extension first,
+// then the name part; what does not divide evenly stays unused.
+TEST(Layout, ShapesOnEveryWidth) {
+    struct Case {
+        int layout, width;
+        FieldWidths widest;  // name parts beside an extension, bare names, extensions
+        int count, cell, name, ext, frame;
+    };
+    const FieldWidths short_names{8, 12, 3};
+    const Case cases[] = {
+        // At 80 columns the classic cells, whatever the names.
+        {2, 80, {200, 200, 200}, 2, 39, 8, 3, 79},
+        {3, 80, short_names, 3, 25, 8, 3, 79},
+        {4, 80, {200, 200, 200}, 4, 19, 8, 3, 79},
+        {6, 80, short_names, 6, 12, 8, 3, 79},
+        // Narrower: the most columns whose frame fits in width - 1.
+        {6, 60, short_names, 4, 12, 8, 3, 53},
+        {4, 60, short_names, 3, 19, 8, 3, 59},
+        {3, 60, short_names, 2, 25, 8, 3, 53},
+        {2, 60, short_names, 1, 39, 8, 3, 39},
+        {2, 79, short_names, 1, 39, 8, 3, 39},
+        {6, 40, short_names, 2, 12, 8, 3, 27},
+        {4, 40, short_names, 2, 19, 8, 3, 39},
+        {3, 40, short_names, 1, 25, 8, 3, 27},
+        {2, 40, short_names, 1, 39, 8, 3, 39},
+        {2, 20, short_names, 1, 39, 8, 3, 39},  // below 40 counts as 40
+        // Wider: 8.3 names keep the classic cells.
+        {6, 250, short_names, 6, 12, 8, 3, 79},
+        {2, 1000, short_names, 2, 39, 8, 3, 79},
+        {2, 5000, short_names, 2, 39, 8, 3, 79},
+        // The extension first, up to the widest, then the name part.
+        {6, 120, {8, 0, 9}, 6, 18, 8, 9, 115},    // 40 columns, 6 a cell, all the extension's
+        {6, 120, {20, 0, 4}, 6, 18, 13, 4, 115},  // the extension 1, the name 5 of 12
+        {6, 120, {10, 0, 4}, 6, 15, 10, 4, 97},   // no wider than needed
+        {6, 121, {30, 0, 3}, 6, 18, 14, 3, 115},  // 41 columns: 6 each, 5 unused
+        {2, 250, {30, 0, 5}, 2, 63, 30, 5, 127},
+        {2, 250, {200, 0, 200}, 2, 124, 8, 88, 249},  // the extension takes all the room
+        // A name without an extension takes the whole field: 12 columns and
+        // the extension's widening.
+        {4, 120, {0, 20, 3}, 4, 27, 16, 3, 111},
+        {4, 120, {0, 20, 7}, 4, 27, 12, 7, 111},
+        {4, 120, {0, 11, 7}, 4, 23, 8, 7, 95},
+        // On the widest output: no wider than the names need, or cut where
+        // the room runs out.
+        {2, 1000, {100, 0, 10}, 2, 138, 100, 10, 277},
+        {2, 1000, {255, 170, 250}, 2, 499, 221, 250, 999},
+        // Counts without cells draw no columns.
+        {5, 80, short_names, 0, 0, 8, 3, 0},
+        {0, 80, short_names, 0, 0, 8, 3, 0},
+    };
+    for (const Case& c : cases) {
+        ColumnShape shape = column_shape(c.layout, c.width, c.widest);
+        SCOPED_TRACE(std::to_string(c.layout) + " at " + std::to_string(c.width));
+        EXPECT_EQ(shape.count, c.count);
+        EXPECT_EQ(shape.cell_width, c.cell);
+        EXPECT_EQ(shape.name_width, c.name);
+        EXPECT_EQ(shape.ext_width, c.ext);
+        EXPECT_EQ(frame_width(shape), c.frame);
+        EXPECT_LE(frame_width(shape), std::max(c.width, 40) - 1);
+    }
+}
+
+// The column ranges follow the columns drawn.
+TEST(Layout, RangesOfTheColumnsDrawn) {
+    apply_default_settings();
+    config.auto_columns = 0;
+    config.columns = 6;
+    EXPECT_EQ(pairs(layout_columns(13, 60)),
+              (std::vector<std::pair<int, int>>{{0, 4}, {4, 7}, {7, 10}, {10, 13}, {0, 0}, {0, 0}}));
+    config.columns = 2;
+    EXPECT_EQ(pairs(layout_columns(5, 79)),
+              (std::vector<std::pair<int, int>>{{0, 5}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}));
+    EXPECT_EQ(pairs(layout_columns(5, 250)),
+              (std::vector<std::pair<int, int>>{{0, 3}, {3, 5}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}));
+}

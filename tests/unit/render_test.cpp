@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/columns_check.h"
 #include "config/settings.h"
 #include "listing/entry.h"
 #include "listing/layout.h"
@@ -347,15 +348,16 @@ FindRecord found(const std::string& name) {
     return r;
 }
 
-// The matches scanned in the order found and laid out in columns.
-void scan_and_lay_out(const std::vector<std::string>& names, int columns, Listing* listing) {
+// The matches scanned in the order found and laid out in columns on width.
+void scan_and_lay_out(const std::vector<std::string>& names, int columns, Listing* listing, int width = 80) {
     config.sort_method = 0;
     config.auto_columns = 0;
     config.columns = columns;
     *listing = Listing{};
+    listing->width = width;
     for (const std::string& name : names) add_match(found(name), &listing->entries);
     end_scan(&listing->entries);
-    listing->columns = layout_columns(listing->entries.count);
+    listing->columns = layout_columns(listing->entries.count, width);
 }
 
 }  // namespace
@@ -419,6 +421,78 @@ TEST_F(Render, SeparatorsOfNamesInEveryScriptStandUnderTheJunctions) {
                 EXPECT_EQ(separator, junction) << columns << " columns, row " << r << ", column " << c;
             }
             EXPECT_EQ(console_cell(c, 3 + rows).ch == 0xC1, junction) << columns << " columns, column " << c;
+        }
+    }
+}
+
+// Wider than 80 columns the cells widen by the room left over, the
+// extension first, as far as the names need; a name is cut only where the
+// row has no room left.
+TEST_F(Render, WidenedCellsShowNamesWholeAsFarAsTheRowHasRoom) {
+    std::string seven_wide;
+    for (int k = 0; k < 7; k++) seven_wide += "\xE6\x97\xA5";
+    struct Case {
+        int width, columns;
+        std::vector<std::string> names;
+        std::string row;  // the first row, to its last separator
+    };
+    const Case cases[] = {
+        // 40 columns left, 6 a cell: the extension 1, the name part 5 of 8.
+        {120, 6, {"image.jpeg", "Track 01 - Intro.mp3"}, "image         jpeg\u2502Track 01 - I~ mp3 \u2502"},
+        // Room for both whole: no wider than they need.
+        {250, 6, {"image.jpeg", "Track 01 - Intro.mp3"}, "image            jpeg\u2502Track 01 - Intro mp3 \u2502"},
+        // A name without an extension takes the whole field.
+        {250, 4, {"x86_64-linux-gnu-gcc", "a.c"}, "x86_64-linux-gnu-gcc      0\u2502a                c        0\u2502"},
+        // The whole extension after the cut name part, in its own characters.
+        {120,
+         6,
+         {"report.\xD0\xB4\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82"},
+         "report   \xD0\xB4\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\u2502"},
+        // Wide characters never straddle the widened name part's end: 15,
+        // 14 and 13 columns for a name part of 15.
+        {94, 2, {"a" + seven_wide + ".txt", "b.txt"}, "a" + seven_wide + " txt      0 A    "},
+        {92, 2, {"a" + seven_wide + ".txt", "b.txt"}, "a" + seven_wide.substr(3) + "~ txt      0 A    "},
+        {90, 2, {"a" + seven_wide + ".txt", "b.txt"}, "a" + seven_wide.substr(6) + "~  txt      0 A    "},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        console_model_reset(c.width, 10, nullptr);
+        scan_and_lay_out(c.names, c.columns, &listing, c.width);
+        render_columns(listing, c.columns);
+        std::string row = console_row_utf8(3);
+        EXPECT_EQ(row.substr(0, c.row.size()), c.row) << c.width << ": " << c.names[0];
+    }
+}
+
+// Every layout on widths from 40 to 1000, names of every script and width:
+// wide characters at every offset, long and wide extensions, names without
+// one, a name of 255 bytes. Every row fits in W - 1 columns, and every
+// separator stands under a junction of the frame lines.
+TEST_F(Render, EveryRowFitsTheWidthWithItsSeparatorsUnderTheJunctions) {
+    std::string wide;  // 85 times 日: 255 bytes, 170 columns
+    for (int k = 0; k < 85; k++) wide += "\xE6\x97\xA5";
+    const std::vector<std::string> names = {
+        wide,
+        "a" + wide.substr(0, 150) + ".txt",
+        wide.substr(0, 120) + "." + wide.substr(0, 60),
+        "x." + std::string(200, 'e'),
+        "Track 02 - Something longer.mp3",
+        "python3.11-config",
+        "node_modules",
+        "e\xCC\x81t\xC3\xA9.\xE6\x97\xA5x",
+        "\xF0\x9F\x8E\x89\xF0\x9F\x8E\x89.md",
+        "bad\xFF\xFE.t\x01t",
+        "a.b",
+        "ab.c",
+        "abc.d",
+    };
+    for (int width = 40; width <= 1000; width += width < 140 ? 1 : 29) {
+        for (int columns : {2, 3, 4, 6}) {
+            SetUp();
+            console_model_reset(console_max_columns, 40, nullptr);
+            scan_and_lay_out(names, columns, &listing, width);
+            render_columns(listing, columns);
+            ASSERT_EQ(columns_fault(width, attr(1, 0)), "") << columns << " columns on " << width;
         }
     }
 }

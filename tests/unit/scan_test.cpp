@@ -277,3 +277,73 @@ TEST(Scan, NamesInEveryScriptInTheNameOrder) {
     for (size_t k = order.size(); k-- > 0;) found.push_back(record(order[k].c_str()));
     EXPECT_EQ(names_of(scanned(found)), order);
 }
+
+// An extension of more than three characters is kept whole for the eye;
+// the extension order and the extension table see its first three, so the
+// order does not depend on the width.
+TEST(Scan, LongExtensionsAreKeptWholeAndSortByTheirFirstThree) {
+    test_colours();
+    std::memcpy(config.ext_name[2], "JPE", 4);
+    config.sort_method = 2;  // by extension, then by name
+    const std::string ext200(200, 'z');
+    ListedEntries entries = scanned({
+        record("c.jpeg"),
+        record("b.jpe"),
+        record("a.jpegxl"),
+        record("d.\xC3\xA9t\xC3\xA9s"),
+        record(("e." + ext200).c_str()),
+        record("f.doc\xD0\xB6"),
+        record("g.txt"),
+    });
+    struct Shown {
+        const char* name;
+        std::string ext;  // shown
+        const char* key;  // sorted and coloured by
+        uint8_t forms;
+    };
+    const Shown order[] = {
+        {"d", "\xC3\xA9t\xC3\xA9s", "\xC3\xA9t\xC3\xA9", ext_not_plain | ext_long},  // é sorts first
+        {"f", "doc\xD0\xB6", "doc", ext_long},
+        {"a", "jpegxl", "jpe", ext_long},
+        {"b", "jpe", "jpe", 0},
+        {"c", "jpeg", "jpe", ext_long},
+        {"g", "txt", "txt", 0},
+        {"e", ext200, "zzz", ext_long},
+    };
+    ASSERT_EQ(entries.listed.size(), std::size(order));
+    for (size_t k = 0; k < std::size(order); k++) {
+        const Entry& e = *entries.listed[k];
+        EXPECT_STREQ(e.name, order[k].name) << k;
+        EXPECT_EQ(entry_shown_ext(e), order[k].ext) << k;
+        EXPECT_STREQ(entry_ext(e), order[k].key) << k;
+        EXPECT_EQ(e.forms, order[k].forms) << k;
+        EXPECT_TRUE(entry_has_extension(e));
+    }
+    EXPECT_TRUE(same(entry_name_colour(*entries.listed[2]), config.ext_colour[2]));
+    EXPECT_TRUE(same(entry_name_colour(*entries.listed[4]), config.ext_colour[2]));
+}
+
+// The widest name parts (beside an extension and without one) and
+// extensions, in terminal columns, found as the matches come.
+TEST(Scan, WidestTextsInColumns) {
+    struct Case {
+        std::vector<const char*> names;
+        int name, bare_name, ext;
+    };
+    const Case cases[] = {
+        {{"a.txt", "bb.c"}, 2, 0, 3},
+        {{"Documents", ".bashrc", "trailing.", "x.jpeg"}, 1, 9, 4},
+        {{"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "cafe\xCC\x81"}, 6, 4, 3},  // wide ones two, a mark none
+        {{"a.\xE6\x97\xA5\xE6\x9C\xAC", "bad\xFF.t"}, 4, 0, 4},                   // a byte that is no UTF-8: one '?'
+        {{"a.   ", "b.c"}, 1, 1, 1},  // a blank extension is none, the blanks that fill one need no room
+        {{".", ".."}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<FindRecord> found;
+        for (const char* name : c.names) found.push_back(record(name));
+        FieldWidths widest = scanned(found).widest;
+        EXPECT_EQ(widest.name, c.name) << c.names[0];
+        EXPECT_EQ(widest.bare_name, c.bare_name) << c.names[0];
+        EXPECT_EQ(widest.ext, c.ext) << c.names[0];
+    }
+}

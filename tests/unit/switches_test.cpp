@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "config/settings.h"
+#include "platform/console/console.h"
+#include "platform/console/test_seam.h"
 
 namespace {
 
@@ -50,8 +52,20 @@ TEST(Switches, ToggleTurnsAnyNonZeroValueOff) {
     }
 }
 
+TEST(Switches, WidthSetsTheOutputWidthAndTheLastOneWins) {
+    console_setup(ConsoleSetup{});
+    apply_switches("--width=120");
+    EXPECT_EQ(output_width(), 120);
+    apply_switches("--width=40");
+    EXPECT_EQ(output_width(), 40);
+    console_setup(ConsoleSetup{});
+}
+
 TEST(SwitchesDeathTest, InvalidLettersEndWithStatusOneHelpWithZero) {
     for (const char* bad : {"/q", "/0", "/1", "/5", "/7", "/9", "//", "/-", "/n-"}) {
+        EXPECT_EXIT(apply_switches(bad), ::testing::ExitedWithCode(1), "") << bad;
+    }
+    for (const char* bad : {"--width", "--width=", "--width=39", "--width=1001", "--width=6O", "--widths=80"}) {
         EXPECT_EXIT(apply_switches(bad), ::testing::ExitedWithCode(1), "") << bad;
     }
     for (const char* help : {"/?", "/h", "/H", "/n?"}) {

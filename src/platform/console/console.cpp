@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,13 +42,15 @@ int error_fd = -1;
 PresenterKind kind = PresenterKind::plain;
 bool colour_by_default = true;  // on a terminal, without a choice made
 bool interactive = false;
+int output_columns = 80;  // W
 bool initialised = false;
 bool finished = false;
 void (*redraw_after_continue)() = nullptr;  // the presenter's last output has been written
 void (*end_process_hook)(int status) = nullptr;
 
-// The model's cursor column for the presenter, 0 before the model is set up.
-int model_column() { return console.cells.empty() ? 0 : console.column; }
+// The model's cursor column for the presenter (at most the last one), 0
+// before the model is set up.
+int model_column() { return console.cells.empty() ? 0 : std::min(console.column, console.width); }
 
 bool env_set(const char* name) {
     const char* value = std::getenv(name);
@@ -62,6 +65,18 @@ void screen_size(int* width, int* height) {
         *width = size.ws_col;
         *height = size.ws_row;
     }
+}
+
+// The width of plain text for W: no row of the listing wraps before W, nor
+// a line of the help screen before 80 columns, as on a pipe before.
+int plain_width(int output_width) { return std::max(output_width, 80); }
+
+// W at the start of the run: a terminal's columns, else COLUMNS.
+int starting_output_width(bool terminal, int columns) {
+    if (terminal) return std::clamp(columns, least_output_width, most_output_width);
+    const char* variable = std::getenv("COLUMNS");
+    int width = variable ? parse_output_width(variable) : 0;
+    return width != 0 ? width : 80;
 }
 
 void finish_at_exit() { console_finish(); }
@@ -177,6 +192,7 @@ void console_setup(const ConsoleSetup& setup) {
     keyboard_setup(setup.tty_fd);
     interactive = setup.kind == PresenterKind::terminal && setup.tty_fd >= 0;
     kind = setup.kind;
+    output_columns = setup.output_width;
     colour_by_default = setup.colour;
     errors = setup.errors;
     error_fd = setup.error_fd;
@@ -205,6 +221,8 @@ void console_init() {
     setup.errors = error_channel(on_terminal, dumb);
     setup.error_fd = STDERR_FILENO;
     screen_size(&setup.width, &setup.height);
+    setup.output_width = starting_output_width(::isatty(STDOUT_FILENO) != 0, setup.width);
+    if (!on_terminal) setup.width = plain_width(setup.output_width);
     if (on_terminal) {
         setup.tty_fd = open_keyboard();
         terminal_setup(setup.tty_fd);
@@ -237,6 +255,7 @@ void end_with_failure(const char* text) {
         write_plain_message(text);
         end_process(1);
     }
+    console_model_clip(0);  // a message is never cut
     if (switch_to_errors()) {
         write_text("\r");  // a line of its own, from its first column
         while (*text == '\n' || *text == '\r') text++;
@@ -298,6 +317,29 @@ void console_choose_colour(ColourChoice choice) {
     if (errors == ConsoleSetup::Errors::terminal && error_presenter) error_presenter->set_colour(on_terminal);
 }
 
+int parse_output_width(const char* text) {
+    int value = 0;
+    for (const char* p = text; *p; p++) {
+        if (*p < '0' || *p > '9') return 0;
+        value = value * 10 + (*p - '0');
+        if (value > most_output_width) return 0;
+    }
+    return value >= least_output_width ? value : 0;
+}
+
+int output_width() { return output_columns; }
+
+void console_choose_width(int columns) {
+    output_columns = columns;
+    if (kind != PresenterKind::plain) return;
+    int width = plain_width(columns);
+    presenter->resize(width);
+    if (error_presenter) error_presenter->resize(width);
+    console_model_reset(width, console.height, presenter.get());
+}
+
+void clip_output(int columns) { console_model_clip(columns); }
+
 void set_text_colour(int c) { console.attr = static_cast<unsigned char>((console.attr & 0x70) | (c & 0x8F)); }
 
 void set_text_background(int c) { console.attr = static_cast<unsigned char>((console.attr & 0x8F) | ((c & 7) << 4)); }
@@ -312,7 +354,7 @@ void set_colours(int foreground, int background) {
 void move_cursor(int column, int row) { console_model_move(column, row); }
 int cursor_column() { return console.column; }
 int cursor_row() { return console.row; }
-int screen_char(int column, int row) { return console_cell(column, row).ch; }
+int screen_char(int column, int row) { return column <= console.width ? console_cell(column, row).ch : ' '; }
 
 void write_text(const char* text) { console_model_write(text, std::strlen(text)); }
 
@@ -347,6 +389,20 @@ void write_shown(const ShownChar* chars, size_t count) { console_model_draw(char
 void write_file_text(const char* bytes, size_t length) {
     std::vector<ShownChar> chars(length);
     write_shown(chars.data(), shown_chars(bytes, length, chars.data()));
+}
+
+size_t file_text_columns(const char* bytes, size_t length) {
+    size_t plain = 0;
+    while (plain < length && static_cast<unsigned char>(bytes[plain] - 0x20) < 0x5F) plain++;
+    if (plain == length) return length;
+    // A name (at most 255 bytes) needs no allocation.
+    ShownChar name_chars[256];
+    std::vector<ShownChar> longer(length > std::size(name_chars) ? length : 0);
+    ShownChar* chars = longer.empty() ? name_chars : longer.data();
+    size_t count = shown_chars(bytes, length, chars);
+    size_t columns = 0;
+    for (size_t k = 0; k < count; k++) columns += chars[k].width;
+    return columns;
 }
 
 void clear_window() { console_model_clear(); }

@@ -73,6 +73,31 @@ void report_failure(const char* text);
 enum class ColourChoice { automatic, always, never };
 void console_choose_colour(ColourChoice choice);
 
+// The narrowest and the widest output a listing is laid out for.
+inline constexpr int least_output_width = 40;
+inline constexpr int most_output_width = 1000;
+// The width a text gives (COLUMNS, --width=N): a whole number from 40 to
+// 1000 in decimal digits and nothing else; 0 for any other text.
+int parse_output_width(const char* text);
+// The width W the listing is laid out for: what console_choose_width set;
+// else on a terminal its columns at the start of the run (80 when it
+// reports none, 40 for fewer, 1000 at most); else COLUMNS when it gives
+// a width, else 80. A later resize of the terminal changes nothing.
+int output_width();
+// W for this run (--width), on a terminal and elsewhere alike. Output that
+// is not a terminal becomes that wide (80 at least), its rows never
+// wrapping before; a terminal keeps its own columns. Before anything is
+// drawn.
+void console_choose_width(int columns);
+
+// From now on, until called with 0, nothing is drawn from column
+// `columns` of a row on (taken as at most the screen's width, so the last
+// column stays empty): a text that does not fit is cut there, never
+// wrapped, and the cursor moves on over what is left out, also to a
+// column beyond the screen's edge. 0 draws as before, the cursor brought
+// back to the last column at most.
+void clip_output(int columns);
+
 void set_text_colour(int c);
 void set_text_background(int c);
 void set_colours(ColourPair pair);
@@ -97,6 +122,9 @@ size_t shown_chars(const char* bytes, size_t length, ShownChar* out, size_t colu
 void write_shown(const ShownChar* chars, size_t count);
 // A whole text of the file system at the cursor, as shown_chars shows it.
 void write_file_text(const char* bytes, size_t length);
+// The columns a text of the file system takes as shown_chars shows it; a
+// text of printable ASCII takes its length, and is not converted.
+size_t file_text_columns(const char* bytes, size_t length);
 
 void clear_window();
 

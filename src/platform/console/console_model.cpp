@@ -3,6 +3,7 @@
 #include "platform/console/console_model.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 ConsoleModel console;
@@ -88,7 +89,7 @@ void put(unsigned char c) {
     case 8:
         if (console.column > 1) {
             console.column--;
-            if (console.presenter) console.presenter->move(console.column, console.row);
+            if (console.presenter) console.presenter->move(std::min(console.column, console.width), console.row);
         }
         return;
     case 10:
@@ -124,11 +125,15 @@ size_t draw_run(const unsigned char* chars, size_t room) {
     return count;
 }
 
+// The column before which a run may draw without wrapping: the last
+// one, or the clip column.
+int run_limit() { return console.clip != 0 ? console.clip : console.width; }
+
 // The characters from chars on, at most count, that end before the last
-// column: their cells, one event and the cursor, as draw_run. Returns how
-// many there were.
+// column (or the clip column): their cells, one event and the cursor, as
+// draw_run. Returns how many there were.
 size_t draw_char_run(const ShownChar* chars, size_t count) {
-    int room = console.width - console.column;
+    int room = run_limit() - console.column;
     size_t n = 0;
     int used = 0;
     while (n < count && used + chars[n].width <= room) used += chars[n++].width;
@@ -158,6 +163,7 @@ void console_model_reset(int width, int height, Presenter* presenter) {
     console.attr = 7;
     console.top = 0;
     console.rows_advanced = 0;
+    console.clip = 0;
     console.cells.assign(static_cast<size_t>(console.width) * static_cast<size_t>(console.height), code_cell(' ', 7));
     console.presenter = presenter;
 }
@@ -165,13 +171,20 @@ void console_model_reset(int width, int height, Presenter* presenter) {
 const Cell& console_cell(int column, int row) { return row_cells(row)[column - 1]; }
 
 // Runs of plainly drawn characters that end before the last column go
-// at once; the last column and the control codes take the rules one by one.
+// at once; the last column and the control codes take the rules one by
+// one. While clipping, what reaches the clip column is left out.
 void console_model_write(const char* text, size_t length) {
     if (console.cells.empty()) return;  // before the console is set up
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     size_t k = 0;
     while (k < length) {
-        size_t room = std::min(length - k, static_cast<size_t>(console.width - console.column));
+        if (console.clip != 0 && console.column >= console.clip && drawn_plainly(bytes[k])) {
+            console.column++;
+            k++;
+            continue;
+        }
+        int before_limit = std::max(run_limit() - console.column, 0);
+        size_t room = std::min(length - k, static_cast<size_t>(before_limit));
         size_t run = draw_run(bytes + k, room);
         if (run > 0) {
             k += run;
@@ -197,6 +210,10 @@ void console_model_draw(const ShownChar* chars, size_t count) {
             continue;
         }
         const ShownChar& shown = chars[k++];
+        if (console.clip != 0) {
+            console.column += shown.width;  // it would reach the clip column
+            continue;
+        }
         if (shown.width == 2 && console.width < 2) {
             draw('?');
             continue;
@@ -208,10 +225,16 @@ void console_model_draw(const ShownChar* chars, size_t count) {
 
 void console_model_move(int column, int row) {
     if (console.cells.empty()) return;
-    if (column < 1 || column > console.width || row < 1 || row > console.height) return;
+    int last = console.clip != 0 ? INT_MAX : console.width;
+    if (column < 1 || column > last || row < 1 || row > console.height) return;
     console.column = column;
     console.row = row;
-    if (console.presenter) console.presenter->move(column, row);
+    if (console.presenter) console.presenter->move(std::min(column, console.width), row);
+}
+
+void console_model_clip(int columns) {
+    console.clip = std::clamp(columns, 0, console.width);
+    if (console.clip == 0) console.column = std::min(console.column, console.width);
 }
 
 void console_model_clear() {

@@ -61,12 +61,14 @@ struct Presenter {
     virtual void forget_state() {}
     // Colours sent from now on, or none.
     virtual void set_colour(bool on) = 0;
+    // The model's rows are width columns from now on (nothing held yet).
+    virtual void resize(int) {}
 };
 
 // The model's size for the size a terminal reports: at most 1024 by 1024,
 // so its cells take 4 MiB at most whatever the terminal claims. Nothing the
-// program draws needs more: its screens are 80 columns wide, and paging
-// needs only the number of rows.
+// program draws needs more: a listing is at most 1000 columns wide, the
+// configuration screens 80, and paging needs only the number of rows.
 inline constexpr int console_max_columns = 1024;
 inline constexpr int console_max_rows = 1024;
 inline int console_columns(int width) { return std::clamp(width, 1, console_max_columns); }
@@ -81,6 +83,9 @@ struct ConsoleModel {
     std::vector<Cell> cells;  // rows in a ring: row r is at (top + r - 1) % height
     int top = 0;
     long rows_advanced = 0;  // moves down a row so far, scrolls included
+    // 0, or the column from which nothing is drawn (console_model_clip);
+    // the cursor's column may then lie beyond the screen's edge.
+    int clip = 0;
     Presenter* presenter = nullptr;
 };
 
@@ -108,8 +113,16 @@ void console_model_put(unsigned char c);
 // drawn over a part of a wide character blanks all of it, as terminals do.
 void console_model_draw(const ShownChar* chars, size_t count);
 
-// Moves the cursor; a position off the screen is ignored.
+// Moves the cursor; a position off the screen is ignored (but for a column
+// beyond the right edge while clipping).
 void console_model_move(int column, int row);
+
+// From now on nothing is drawn from column `columns` of a row on (taken as
+// at most the screen's width, so the last column stays empty): what would
+// reach it is left out, the cursor moving on over it as if it were drawn,
+// so nothing wraps. A move to a column beyond the screen's edge is kept.
+// 0 draws as before, the cursor brought back to the last column at most.
+void console_model_clip(int columns);
 
 // All cells blank in the current attribute, cursor home.
 void console_model_clear();

@@ -7,13 +7,21 @@
 
 #include "platform/console/presenters.h"
 
-PlainPresenter::PlainPresenter(Output* out, const Glyphs* glyphs, int width)
-    : out_(out),
-      glyphs_(glyphs),
-      line_(static_cast<size_t>(width > 0 ? width : 1), ' '),
-      attrs_(line_.size(), 7),
-      others_(line_.size()),
-      kinds_(line_.size(), code) {}
+PlainPresenter::PlainPresenter(Output* out, const Glyphs* glyphs, int width) : out_(out), glyphs_(glyphs) {
+    size_to(width);
+}
+
+void PlainPresenter::resize(int width) { size_to(width); }
+
+void PlainPresenter::size_to(int width) {
+    size_t columns = static_cast<size_t>(width > 0 ? width : 1);
+    line_.assign(columns, ' ');
+    attrs_.assign(columns, 7);
+    others_.assign(columns, ShownChar{});
+    kinds_.assign(columns, code);
+    has_others_ = false;
+    used_ = 0;
+}
 
 // A column of another character is never blank: its code in line_ is a
 // stand-in that is not one.

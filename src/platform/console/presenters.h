@@ -57,6 +57,7 @@ struct PlainPresenter : Presenter {
     void beep() override;
     void flush(int column) override;
     void finish(int column) override;
+    void resize(int width) override;
     // With colour (forced on a pipe or a file), each row's runs of one
     // attribute go out after its sequence, and a row with any ends in a reset.
     void set_colour(bool on) override { colour_ = on; }
@@ -65,6 +66,7 @@ struct PlainPresenter : Presenter {
     // What a column of the current row holds beyond a code in line_.
     enum Kind : unsigned char { code, other, right_half };
 
+    void size_to(int width);
     void write_row();
     char* encode_columns(size_t from, size_t to, char* out) const;
     bool row_holds_text() const;

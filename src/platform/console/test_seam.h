@@ -14,6 +14,7 @@ struct ConsoleSetup {
     PresenterKind kind = PresenterKind::plain;
     int width = 80;
     int height = 25;
+    int output_width = 80;  // W, as output_width() gives it
     Charset charset = Charset::utf8;
     bool colour = true;
     int output_fd = -1;  // -1 keeps the output in console_output_bytes()
