@@ -254,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool matched = name_matches(pattern.c_str(), name.c_str());
     FUZZ_CHECK(matched == reference_matches(pattern, name));
     // The search's set of the pattern alone agrees, and takes the pattern
-    // as a name exactly when both are alike character by character.
+    // as an existing entry's name exactly when both are the same bytes.
     if (!name.empty()) {
         std::string folded;
         NameSet as_pattern;
@@ -262,8 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(name_set_matches(as_pattern, name.c_str(), name.size(), &folded) == matched);
         NameSet as_name;
         name_set_add(&as_name, pattern, true);
-        FUZZ_CHECK(name_set_matches(as_name, name.c_str(), name.size(), &folded) ==
-                   (lowered(pattern) == lowered(name)));
+        FUZZ_CHECK(name_set_matches(as_name, name.c_str(), name.size(), &folded) == (pattern == name));
     }
     if (pattern_matches_everything(pattern.c_str())) FUZZ_CHECK(matched);
     FUZZ_CHECK(name_matches("*", name.c_str()));

@@ -108,10 +108,10 @@ const char* next_match(void* context, size_t* length, NameType* type) {
     auto* state = static_cast<FindState*>(context);
     if (state->dir == nullptr) {
         if (state->next_named == state->named.size()) return nullptr;
-        const std::string& name = state->named[state->next_named++];
-        *length = name.size();
+        const char* name = state->named[state->next_named].c_str();
+        *length = state->named[state->next_named++].size();
         *type = NameType::unknown;
-        return name.c_str();
+        return name;
     }
     for (;;) {
         errno = 0;
