@@ -94,16 +94,20 @@ def test_a_path_that_would_reach_the_volume_label_shows_its_last_part(tmp_path, 
     assert s.line(5).startswith(OPEN)  # the header keeps its three rows
 
 
-def test_the_names_of_several_arguments_are_cut_as_a_path(tmp_path):
+def test_the_names_of_several_arguments_are_cut_where_they_reach_the_label(tmp_path):
     """The Path line of a listing of several names: the directory and the
-    names, their last part led by "~" where they would reach the label."""
+    names, cut with "~" where they would reach the label, so the directory
+    and the first names stay in sight."""
     write_cfg(tmp_path)
     names = ["file%02d.txt" % k for k in range(1, 31)]
+    (tmp_path / "d").mkdir()
     for name in names:
-        make_file(tmp_path / name)
-    s = run_pty(names, cwd=tmp_path)
+        make_file(tmp_path / "d" / name)
+    s = run_pty(["d/" + name for name in names], cwd=tmp_path)
     assert s.status == 0
-    assert s.line(4) == "Path: ~" + ("C:" + " ".join(names))[-50:] + " Volume: " + " " * 14
+    expected = ("C:d/" + " ".join(names))[:50] + "~"
+    assert s.line(4) == "Path: " + expected + " Volume: " + " " * 14
+    assert screen_cells(s, 4, 6 + len(expected))[6:] == [(ch, INFO2) for ch in expected]
     assert s.line(5).startswith(OPEN)
 
 
