@@ -5,7 +5,6 @@
 #include "listing/run.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <new>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "config/menu.h"
 #include "config/settings.h"
 #include "listing/header.h"
 #include "listing/layout.h"
@@ -284,12 +284,17 @@ RunEnd walk_and_run(int argc, char** argv) {
     bool switches_ended = false;  // by "--": every later argument is a path
     for (int k = 1; k < argc; k++) {
         const char* argument = argv[k];
-        if (!switches_ended && std::strcmp(argument, "--") == 0) {
-            switches_ended = true;
-        } else if (!switches_ended && is_switch_argument(argument)) {
-            apply_switches(argument);
-        } else {
+        if (switches_ended || !is_switch_argument(argument)) {
             path_arguments.push_back(argument);
+            continue;
+        }
+        switch (apply_switches(argument, &config)) {
+        case SwitchOutcome::go_on: break;
+        case SwitchOutcome::end_of_switches: switches_ended = true; break;
+        case SwitchOutcome::help: show_help(); end_process(0);
+        case SwitchOutcome::version: show_version(); end_process(0);
+        case SwitchOutcome::configuration: run_configuration();
+        case SwitchOutcome::invalid: end_with_failure("\n\rInvalid switch, so there.\n\r");
         }
     }
     if (no_settings) {
