@@ -72,7 +72,7 @@ void apply_switch(const SwitchLetter& letter) {
         break;
     case SwitchEffect::sort: config.sort_method = letter.value; break;
     case SwitchEffect::help: show_help(); end_process(0);
-    case SwitchEffect::configuration: run_configuration();
+    case SwitchEffect::configuration: end_run(run_configuration());
     }
 }
 

@@ -210,7 +210,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     fuzz_console_in_memory();
-    apply_default_settings();
+    config = default_settings();
     config.commas = start_flag(data[0]);
     config.auto_columns = start_flag(data[0] >> 2);
     config.pause = start_flag(data[0] >> 4);

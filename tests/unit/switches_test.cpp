@@ -10,10 +10,7 @@
 
 namespace {
 
-void reset_config() {
-    config = Config{};
-    apply_default_settings();
-}
+void reset_config() { config = default_settings(); }
 
 }  // namespace
 
