@@ -11,6 +11,7 @@
 
 #include "platform/files/files.h"
 #include "platform/text/ascii.h"
+#include "platform/text/names.h"
 
 namespace {
 

@@ -77,31 +77,12 @@ void print_date(ColourPair colour) {
     write_formatted(" %i, %i", day, year);
 }
 
-void write_path_text(const std::string& text, size_t room, PathCut cut) {
+void write_path_text(const std::string& text, size_t room, TextCut cut) {
     // In its own characters, '?' for every control, so no byte of a path
-    // typed by the user can act on the terminal. The start of a text is
-    // decoded only as far as its room: no character takes more columns
-    // than it has bytes.
-    std::vector<ShownChar> chars(cut == PathCut::keep_start ? std::min(text.size(), room) + 2 : text.size() + 1);
-    size_t count = shown_chars(text.data(), text.size(), chars.data(), cut == PathCut::keep_start ? room : SIZE_MAX);
-    size_t columns = 0;
-    for (size_t k = 0; k < count; k++) columns += chars[k].width;
-    if (columns <= room) {
-        write_shown(chars.data(), count);
-        return;
-    }
-    if (room < 2) return;
-    if (cut == PathCut::keep_start) {
-        size_t used;
-        size_t fit = chars_in_columns(chars.data(), count, room - 2, &used);
-        chars[fit++] = ShownChar{'~', {0, 0}, 1};
-        write_shown(chars.data(), fit);
-        return;
-    }
-    size_t first = count;
-    for (size_t used = 0; used + chars[first - 1].width <= room - 2; first--) used += chars[first - 1].width;
-    chars[first - 1] = ShownChar{'~', {0, 0}, 1};
-    write_shown(chars.data() + first - 1, count - first + 1);
+    // typed by the user can act on the terminal; cut in one column less
+    // than its room, so that a blank parts it from what follows.
+    if (room < 2 && file_text_columns(text.data(), text.size()) > room) return;
+    write_file_text(text.data(), text.size(), {room, room - 1, cut});
 }
 
 void draw_header(const ListedPath& path, const Config& settings, int frame, int width) {
@@ -121,7 +102,7 @@ void draw_header(const ListedPath& path, const Config& settings, int frame, int 
     // A listing that several arguments share keeps its directory and first
     // names in sight; any other path, the pattern it ends in.
     write_path_text(path_line_text(path), static_cast<size_t>(volume - cursor_column()),
-                    path.terms.size() > 1 ? PathCut::keep_start : PathCut::keep_end);
+                    path.terms.size() > 1 ? TextCut::keep_start : TextCut::keep_end);
     move_cursor(volume, cursor_row());
     set_colours(settings.info1_colour);
     write_text("Volume: ");

@@ -17,16 +17,14 @@ void draw_header(const ListedPath& path, const Config& settings, int frame = 79,
 // The text of the header's path: file_spec, after the drive ("C:") unless
 // it begins with one.
 std::string path_line_text(const ListedPath& path);
-// Which part of a path too long for its room stays in sight: its end (the
-// pattern a path ends in), or its start (the directory and the first names
-// of a listing that several arguments share).
-enum class PathCut { keep_end, keep_start };
 // A text of the file system (a path; the path and names of a header) in at
 // most room columns at the cursor: whole when it fits, else the whole
-// characters that fit in room - 2 columns at its end led by '~', or at its
-// start followed by '~', so that a blank parts it from what follows;
-// nothing at all in fewer than 2 columns.
-void write_path_text(const std::string& text, size_t room, PathCut cut = PathCut::keep_end);
+// characters that fit in room - 2 columns at its end led by '~' (the
+// pattern a path ends in stays in sight), or at its start followed by '~'
+// (the directory and the first names of a listing that several arguments
+// share), so that a blank parts it from what follows; nothing at all in
+// fewer than 2 columns.
+void write_path_text(const std::string& text, size_t room, TextCut cut = TextCut::keep_end);
 // The listing's count and totals and its drive's figures, each line
 // fitting the screen and the listing's width.
 void draw_summary(const Listing& listing);

@@ -14,6 +14,7 @@
 #include "listing/layout.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
+#include "platform/text/names.h"
 
 namespace {
 
@@ -48,29 +49,19 @@ void write_blanks(size_t count) {
 }
 
 // A text of the file system in a field of room columns, blanks after it:
-// whole when it fits, else the whole characters that fit in room - 1
-// columns and '~' (cut), or that fit in room columns.
+// whole when it fits, else cut with '~' (cut_keeping_start), or (cut
+// false) the whole characters that fit in room columns.
 void write_in_field(const char* text, size_t length, size_t room, bool cut) {
-    constexpr size_t most = 256;  // a found name has at most 255 bytes
-    ShownChar chars[most];
-    size_t count = shown_chars(text, std::min(length, most), chars, room);
-    size_t used;
-    size_t fit = chars_in_columns(chars, count, room, &used);
-    if (fit < count && cut) {
-        fit = chars_in_columns(chars, fit, room - 1, &used);
-        chars[fit++] = ShownChar{'~', {0, 0}, 1};
-        used++;
-    }
-    write_shown(chars, fit);
-    write_blanks(room - used);
+    write_blanks(room - write_file_text(text, length, {room, room, cut ? TextCut::keep_start : TextCut::none}));
 }
 
 // A text of printable ASCII in a field of room columns from out on, cut as
 // write_in_field cuts it, blanks after it; returns room.
 size_t put_in_field(char* out, const char* text, size_t length, size_t room, bool cut) {
-    size_t n = length <= room ? length : cut ? room - 1 : room;
+    bool marked = false;
+    size_t n = cut ? plain_cut_keeping_start(length, room, &marked) : std::min(length, room);
     std::memcpy(out, text, n);
-    if (n < length && cut) out[n++] = '~';
+    if (marked) out[n++] = '~';
     std::memset(out + n, ' ', room - n);
     return room;
 }

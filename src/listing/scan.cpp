@@ -14,6 +14,7 @@
 #include "listing/entry_texts.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
+#include "platform/text/names.h"
 
 namespace {
 

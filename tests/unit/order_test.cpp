@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/key_order.h"
 #include "listing/entry.h"
 #include "platform/sort/test_seam.h"
 #include "support/entries.h"

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "../../support/key_order.h"
 #include "listing/scan.h"
 #include "platform/files/files.h"
 
