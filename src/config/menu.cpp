@@ -63,9 +63,14 @@ constexpr MenuItem menu_items[item_count] = {
 // screens need less (36 columns by 16 rows).
 constexpr int least_columns = value_column + 9;
 constexpr int least_rows = menu_items[item_exit].row;
+static_assert(least_columns == configuration_least_columns && least_rows == configuration_least_rows,
+              "the message of a terminal too small names the size the screens need");
 
 int current_item = 0;
 MenuResult result = MenuResult::stay;
+// Where the settings edited came from, and what their save did.
+LoadedSettings loaded;
+SavedSettings saved;
 
 int* flag_field(int item) {
     switch (item) {
@@ -121,9 +126,9 @@ bool choose(int item) {
 // Esc, Q and "Save changes and quit": a save, but none when it would only
 // copy the system's default, which ends as "Exit without saving" does.
 MenuResult save_and_quit() {
-    if (save_copies_system_default()) return MenuResult::leave_unsaved;
-    save_settings();
-    return MenuResult::saved;
+    if (save_copies_system_default(config, loaded)) return MenuResult::leave_unsaved;
+    saved = save_settings(config, loaded);
+    return saved.end == RunEnd::done ? MenuResult::saved : MenuResult::save_failed;
 }
 
 void save_on_escape() { result = save_and_quit(); }
@@ -208,15 +213,11 @@ MenuResult menu_item_action(int item) {
     return MenuResult::stay;
 }
 
-void run_configuration() {
-    if (!console_is_interactive()) end_with_failure("\n\rConfiguration needs a terminal.\n\r");
-    if (query_screen_width() < least_columns || query_screen() < least_rows) {
-        char message[96];
-        std::snprintf(message, sizeof message, "\n\rConfiguration needs at least %d by %d.\n\r", least_columns,
-                      least_rows);
-        end_with_failure(message);
-    }
-    if (load_settings() == 1) apply_default_settings();
+RunEnd run_configuration() {
+    if (!console_is_interactive()) return RunEnd::needs_terminal;
+    if (query_screen_width() < least_columns || query_screen() < least_rows) return RunEnd::needs_larger_terminal;
+    loaded = load_settings();
+    config = loaded.found() ? loaded.values : default_settings();
     current_item = 0;
     result = MenuResult::stay;
     // The screens keep their design of 80 by 25; what lies beyond a smaller
@@ -224,13 +225,16 @@ void run_configuration() {
     clip_output(query_screen_width());
     run_list_screen({item_count, &current_item, draw_menu_with_item, paint_menu_item, choose, save_on_escape, nullptr});
     clip_output(0);
+    // The screen was cleared as the menu was left: a failed save's message
+    // stands alone on it.
+    if (result == MenuResult::save_failed) return saved.end;
     if (result == MenuResult::saved) {
         set_text_colour(colours::light_red);
         // The path in its own characters: no byte of it acts on the terminal.
-        const std::string path = absolute_path(config.config_path);
+        const std::string path = absolute_path(saved.path);
         write_text("Changes written to ");
         write_file_text(path.data(), path.size());
         write_line_end();
     }
-    end_process(0);
+    return RunEnd::done;
 }

@@ -1,12 +1,18 @@
 // The configuration program: its main menu of thirteen items.
 #pragma once
 
-[[noreturn]] void run_configuration();
+#include "config/run_end.h"
+
+// The configuration program, from the settings file or the defaults, to
+// its end: done (saved or not), or the end that stopped it (no terminal, a
+// terminal too small, a save that failed).
+RunEnd run_configuration();
+
 void draw_menu_screen();
 void paint_menu_item(int item, int highlighted);
 // What Enter or Space does on an item: stay in the menu, or leave it with
-// or without having saved.
-enum class MenuResult { stay, leave_unsaved, saved };
+// or without having saved, or after a save that failed.
+enum class MenuResult { stay, leave_unsaved, saved, save_failed };
 MenuResult menu_item_action(int item);
 void show_flag(int value);
 void show_sort_name(int value);

@@ -2,13 +2,15 @@
 #pragma once
 #include <string>
 
+#include "config/run_end.h"
 #include "config/sort_methods.h"
 #include "platform/console/console.h"
 
-// Every setting of a listing, in the order the file stores them (but
-// config_path). Colours are a foreground and a background number; flags
-// are on when 1. No range is enforced: a value read from a file stays as
-// it was read.
+// Every setting of a listing, in the order the file stores them. Colours
+// are a foreground and a background number; flags are on when 1. No range
+// is enforced: a value read from a file stays as it was read. A listing
+// takes its run's copy (the settings read, its switches applied) as a
+// value.
 struct Config {
     int columns;                     // the column count: 2, 3, 4 or 6 (any other draws no columns)
     int commas;                      // flag: the summary's numbers grouped by commas
@@ -36,34 +38,54 @@ struct Config {
     // a hidden, system or directory entry is listed only when the mask holds
     // its bit; the other bits filter nothing.
     int search_attributes;
-    char ext_name[10][4];     // the extension table: three characters and a zero each
-    std::string config_path;  // the settings file loaded or to be written; empty: none; never stored
+    char ext_name[10][4];  // the extension table: three characters and a zero each
 };
 
+// The configuration program's record, which its screens edit in place.
 extern Config config;
+
+// Where the settings came from: the file read (empty: none was found) and
+// whether it is the system's default, with the record it gave (zero when
+// none was found).
+struct LoadedSettings {
+    Config values{};
+    std::string path;
+    bool system_default = false;
+    bool found() const { return !path.empty(); }
+};
+
+// Where a save wrote the record (or meant to), and how it ended: done,
+// settings_not_opened ("ERROR opening file") or settings_not_written
+// ("ERROR writing file").
+struct SavedSettings {
+    RunEnd end;
+    std::string path;
+};
 
 inline constexpr const char* version_text = "0.81\xE1";  // "0.81" and code page 437 sharp s
 inline constexpr int settings_file_size = 82;
 
 // The first candidate of the search that can be read (config/settings_places.h).
-// 0: found and read, config_path set; 1: no file, config_path none.
-int load_settings();
-// The load from a path already found (empty: none), as load_settings does.
-int load_settings_from(const std::string& path);
-// Writes every stored field to config_path, which then names the file
-// written: the file loaded when this user may replace it and it is not the
-// system's default, else the user's own file (its folders made), which it
-// never replaces unless it was loaded. Ends the process with status 1 after
-// "ERROR opening file" or "ERROR writing file".
-void save_settings();
-// Whether a save would only copy the system's default: the file last
-// loaded was the system's default and the record still gives the bytes it
-// gave after that load. Such a save is left out, so that the
-// administrator's later changes keep reaching this user.
-bool save_copies_system_default();
-// Every stored field to its default; config_path to where a save of them
-// goes: the user's own file, or "qlst.cfg" with no home at all.
-void apply_default_settings();
+LoadedSettings load_settings();
+// The load of one candidate (empty: none), as the search loads it.
+LoadedSettings load_settings_from(const std::string& path);
+// The file a save of the settings loaded means: the file loaded, or the
+// user's own file ("qlst.cfg" with no home at all) when none was.
+std::string settings_file_for(const LoadedSettings& loaded);
+// Writes every stored field of the record: to the file loaded when this
+// user may replace it and it is not the system's default, else to the
+// user's own file (its folders made), which it never replaces unless it
+// was loaded.
+SavedSettings save_settings(const Config& values, const LoadedSettings& loaded);
+// Whether a save would only copy the system's default: it was what was
+// loaded, and the record still gives the bytes that the load gave. Such a
+// save is left out, so that the administrator's later changes keep
+// reaching this user.
+bool save_copies_system_default(const Config& values, const LoadedSettings& loaded);
+// The record with every stored field at its default.
+Config default_settings();
+// The file's 82 bytes for a record.
+std::string settings_bytes(const Config& values);
 
 // The two byte codings of the file.
 int encode_letter(int value);

@@ -54,12 +54,6 @@ inline bool entry_has_extension(const Entry& entry) {
     return false;
 }
 
-// The order of two entries by two texts each, a to z taken as A to Z and
-// every byte as a signed 8-bit value: a1 against b1, then a2 against b2 when
-// which is sort_by_name, else the second pair first. Negative, 0 or
-// positive, as strcmp.
-int compare_two_keys(const char* a1, const char* b1, const char* a2, const char* b2, int which);
-
 // What the orders compare of one entry.
 struct SortItem {
     const char* name;
@@ -67,7 +61,8 @@ struct SortItem {
     int64_t size;
 };
 // The indexes of count items, found in index order, in the order of the
-// sort method (config/sort_methods.h): ascending by its key (the texts
-// compared as compare_two_keys does, sizes as numbers), equal keys as its
-// ties go; a value that names no method keeps the order found.
+// sort method (config/sort_methods.h): ascending by its key (the texts by
+// the bytes of the name order, platform/text/names.h order_key_byte, sizes
+// as numbers), equal keys as its ties go; a value that names no method
+// keeps the order found.
 std::vector<uint32_t> sorted_order(const SortItem* items, size_t count, int method);

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/settings.h"
 #include "platform/files/files.h"
 #include "platform/text/ascii.h"
+#include "platform/text/names.h"
 
 namespace {
 
@@ -138,26 +138,26 @@ bool takes_extension_colour(uint32_t attributes) {
     return (attributes & (ATTR_DIRECTORY | ATTR_READ_ONLY | ATTR_HIDDEN | ATTR_SYSTEM)) == 0;
 }
 
-ColourPair extension_colour(const char* ext) {
+ColourPair extension_colour(const char* ext, const Config& settings) {
     for (int k = 0; k < 10; k++) {
-        if (same_extension(ext, config.ext_name[k])) return config.ext_colour[k];
+        if (same_extension(ext, settings.ext_name[k])) return settings.ext_colour[k];
     }
-    return config.default_file_colour;
+    return settings.default_file_colour;
 }
 
-ColourPair entry_name_colour(const Entry& entry) {
-    if (entry.attributes & ATTR_DIRECTORY) return config.directory_colour;
-    if (!takes_extension_colour(entry.attributes)) return config.hidden_colour;
-    if (!(entry.forms & ext_not_plain)) return extension_colour(entry.ext);
+ColourPair entry_name_colour(const Entry& entry, const Config& settings) {
+    if (entry.attributes & ATTR_DIRECTORY) return settings.directory_colour;
+    if (!takes_extension_colour(entry.attributes)) return settings.hidden_colour;
+    if (!(entry.forms & ext_not_plain)) return extension_colour(entry.ext, settings);
     // Compared through code page 437: a character that it lacks matches no entry.
     char codes[4];
     const char* text = entry_ext(entry);
     int count = cp437_codes(text, std::strlen(text), codes, 3);
-    if (count < 0) return config.default_file_colour;
+    if (count < 0) return settings.default_file_colour;
     codes[count] = '\0';
-    return extension_colour(codes);
+    return extension_colour(codes, settings);
 }
 
-ColourPair entry_size_colour(const Entry& entry) {
-    return entry.attributes & ATTR_DIRECTORY ? config.directory_colour : config.size_colour;
+ColourPair entry_size_colour(const Entry& entry, const Config& settings) {
+    return entry.attributes & ATTR_DIRECTORY ? settings.directory_colour : settings.size_colour;
 }

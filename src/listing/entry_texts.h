@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "config/settings.h"
 #include "listing/entry.h"
 #include "platform/console/console.h"
 
@@ -31,6 +32,6 @@ bool takes_extension_colour(uint32_t attributes);
 // The colour of an extension text as the scan keeps it (three characters
 // of code page 437): that of the first equal text of the extension table,
 // a to z taken as A to Z, else default_file_colour.
-ColourPair extension_colour(const char* ext);
-ColourPair entry_name_colour(const Entry& entry);
-ColourPair entry_size_colour(const Entry& entry);
+ColourPair extension_colour(const char* ext, const Config& settings);
+ColourPair entry_name_colour(const Entry& entry, const Config& settings);
+ColourPair entry_size_colour(const Entry& entry, const Config& settings);

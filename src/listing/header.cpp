@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "config/screen.h"
-#include "config/settings.h"
 #include "platform/clock/clock.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
@@ -63,68 +62,49 @@ std::string number_text(float value, bool commas) {
     return out;
 }
 
-void print_time() {
-    set_colours(config.info1_colour);
+void print_time(ColourPair colour) {
+    set_colours(colour);
     int hour, minute, second, hundredths;
     get_time(&hour, &minute, &second, &hundredths);
     write_text(time_text(hour, minute, second).c_str());
 }
 
-void print_date() {
+void print_date(ColourPair colour) {
     int year, month, day;
     get_date(&year, &month, &day);
-    set_colours(config.info1_colour);
+    set_colours(colour);
     if (month >= 1 && month <= 12) write_text(month_names[month - 1]);
     write_formatted(" %i, %i", day, year);
 }
 
-void write_path_text(const std::string& text, size_t room, PathCut cut) {
+void write_path_text(const std::string& text, size_t room, TextCut cut) {
     // In its own characters, '?' for every control, so no byte of a path
-    // typed by the user can act on the terminal. The start of a text is
-    // decoded only as far as its room: no character takes more columns
-    // than it has bytes.
-    std::vector<ShownChar> chars(cut == PathCut::keep_start ? std::min(text.size(), room) + 2 : text.size() + 1);
-    size_t count = shown_chars(text.data(), text.size(), chars.data(), cut == PathCut::keep_start ? room : SIZE_MAX);
-    size_t columns = 0;
-    for (size_t k = 0; k < count; k++) columns += chars[k].width;
-    if (columns <= room) {
-        write_shown(chars.data(), count);
-        return;
-    }
-    if (room < 2) return;
-    if (cut == PathCut::keep_start) {
-        size_t used;
-        size_t fit = chars_in_columns(chars.data(), count, room - 2, &used);
-        chars[fit++] = ShownChar{'~', {0, 0}, 1};
-        write_shown(chars.data(), fit);
-        return;
-    }
-    size_t first = count;
-    for (size_t used = 0; used + chars[first - 1].width <= room - 2; first--) used += chars[first - 1].width;
-    chars[first - 1] = ShownChar{'~', {0, 0}, 1};
-    write_shown(chars.data() + first - 1, count - first + 1);
+    // typed by the user can act on the terminal; cut in one column less
+    // than its room, so that a blank parts it from what follows.
+    if (room < 2 && file_text_columns(text.data(), text.size()) > room) return;
+    write_file_text(text.data(), text.size(), {room, room - 1, cut});
 }
 
-void draw_header(const ListedPath& path, int frame, int width) {
+void draw_header(const ListedPath& path, const Config& settings, int frame, int width) {
     const int end = header_end(frame, width);
     std::string title = std::string("Qubelist for OS/2 v") + version_text + " by Mossgrave Softworks";
     std::string lead = "\n\r" + std::string(static_cast<size_t>(std::max(end - banner_width - 1, 0) / 2), ' ');
     write_framed(lead.c_str(), colours::magenta, title.c_str());
     write_line_end();
-    print_time();
+    print_time(settings.info1_colour);
     move_cursor(end - date_from_end, cursor_row());
-    print_date();
-    set_colours(config.info1_colour);
+    print_date(settings.info1_colour);
+    set_colours(settings.info1_colour);
     write_line_end();
     write_text("Path: ");
-    set_colours(config.info2_colour);
+    set_colours(settings.info2_colour);
     const int volume = end - volume_from_end;
     // A listing that several arguments share keeps its directory and first
     // names in sight; any other path, the pattern it ends in.
     write_path_text(path_line_text(path), static_cast<size_t>(volume - cursor_column()),
-                    path.terms.size() > 1 ? PathCut::keep_start : PathCut::keep_end);
+                    path.terms.size() > 1 ? TextCut::keep_start : TextCut::keep_end);
     move_cursor(volume, cursor_row());
-    set_colours(config.info1_colour);
+    set_colours(settings.info1_colour);
     write_text("Volume: ");
 }
 
@@ -190,13 +170,14 @@ void write_summary_line(const std::vector<SummaryPiece>& pieces, int width) {
 }  // namespace
 
 void draw_summary(const Listing& listing) {
-    bool commas = config.commas != 0;
+    const Config& settings = listing.settings;
+    bool commas = settings.commas != 0;
     auto number = [commas](float value) { return number_text(value, commas); };
     char count[24];
     const ListedEntries& entries = listing.entries;
     std::snprintf(count, sizeof count, "     %3i", entries.count);
-    const ColourPair info1 = config.info1_colour;
-    const ColourPair info2 = config.info2_colour;
+    const ColourPair info1 = settings.info1_colour;
+    const ColourPair info2 = settings.info2_colour;
     const int width = std::min(listing.width, query_screen_width());
     write_summary_line(
         {

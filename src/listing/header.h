@@ -7,31 +7,30 @@
 
 #include "listing/state.h"
 
-// The banner, the time and date, and the path listed, laid out for a
-// frame line of frame columns (0 when no columns are drawn) on the width
-// laid out for (W): the banner centred over it, the date ending and
-// "Volume:" standing where it ends, as over the 79 columns of 80, but
-// never narrower than 39 columns; a path that would reach the label shows
-// its last part (write_path_text).
-void draw_header(const ListedPath& path, int frame = 79, int width = 80);
+// The banner, the time and date, and the path listed, in the settings'
+// colours, laid out for a frame line of frame columns (0 when no columns
+// are drawn) on the width laid out for (W): the banner centred over it,
+// the date ending and "Volume:" standing where it ends, as over the 79
+// columns of 80, but never narrower than 39 columns; a path that would
+// reach the label is cut (write_path_text).
+void draw_header(const ListedPath& path, const Config& settings, int frame = 79, int width = 80);
 // The text of the header's path: file_spec, after the drive ("C:") unless
 // it begins with one.
 std::string path_line_text(const ListedPath& path);
-// Which part of a path too long for its room stays in sight: its end (the
-// pattern a path ends in), or its start (the directory and the first names
-// of a listing that several arguments share).
-enum class PathCut { keep_end, keep_start };
 // A text of the file system (a path; the path and names of a header) in at
 // most room columns at the cursor: whole when it fits, else the whole
-// characters that fit in room - 2 columns at its end led by '~', or at its
-// start followed by '~', so that a blank parts it from what follows;
-// nothing at all in fewer than 2 columns.
-void write_path_text(const std::string& text, size_t room, PathCut cut = PathCut::keep_end);
+// characters that fit in room - 2 columns at its end led by '~' (the
+// pattern a path ends in stays in sight), or at its start followed by '~'
+// (the directory and the first names of a listing that several arguments
+// share), so that a blank parts it from what follows; nothing at all in
+// fewer than 2 columns.
+void write_path_text(const std::string& text, size_t room, TextCut cut = TextCut::keep_end);
 // The listing's count and totals and its drive's figures, each line
 // fitting the screen and the listing's width.
 void draw_summary(const Listing& listing);
-void print_time();
-void print_date();
+// The time and the date as the header shows them, in the colour given.
+void print_time(ColourPair colour);
+void print_date(ColourPair colour);
 
 // The clock time as print_time shows it, 12-hour with am or pm: 9:05:07am.
 std::string time_text(int hour, int minute, int second);

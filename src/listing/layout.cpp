@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "config/settings.h"
 #include "platform/console/console.h"
 
 namespace {
@@ -62,29 +61,24 @@ ColumnShape column_shape(int layout, int width, const FieldWidths& widest) {
     return shape;
 }
 
-ColumnShape listing_shape(const Listing& listing, int layout) {
-    return column_shape(layout, listing.width, listing.entries.widest);
-}
-
 int frame_width(const ColumnShape& shape) {
     return shape.count == 0 ? 0 : frame_of(shape.count, shape.cell_width, shape.layout);
 }
 
-ColumnRanges layout_columns(int32_t entry_count, int width) {
-    if (config.auto_columns != 0) {
-        config.columns = auto_column_count(entry_count, config.min_files_3, config.min_files_4, config.min_files_6);
-    }
-    ColumnRanges ranges{};
+ColumnLayout layout_columns(const Config& settings, int32_t entry_count, const FieldWidths& widest, int width) {
+    int layout = settings.auto_columns != 0
+                     ? auto_column_count(entry_count, settings.min_files_3, settings.min_files_4, settings.min_files_6)
+                     : settings.columns;
+    ColumnLayout laid{column_shape(layout, width, widest), {}};
     // The columns drawn; a count without cells keeps its own.
-    int c = column_shape(config.columns, width, FieldWidths{}).count;
-    if (c == 0) c = config.columns;
+    int c = laid.shape.count != 0 ? laid.shape.count : layout;
     // Only 1 to 6 columns have ranges; any other count draws no columns.
-    if (c < 1 || c > 6) return ranges;
+    if (c < 1 || c > 6) return laid;
     int32_t position = 0;
     for (int k = 0; k < c; k++) {
         int32_t count = column_entry_count(entry_count, c, k);
-        ranges[k] = {position, position + count};
+        laid.ranges[k] = {position, position + count};
         position += count;
     }
-    return ranges;
+    return laid;
 }

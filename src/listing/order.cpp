@@ -1,38 +1,11 @@
-// The orders of the entries: the key comparison and the sorted order of
-// the scan's records, which the platform's sort gives by the same keys.
+// The orders of the entries: the sorted order of the scan's records by the
+// sort method's keys, which the platform's sort gives.
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 #include "config/sort_methods.h"
 #include "listing/entry.h"
 #include "platform/sort/key_sort.h"
-#include "platform/text/ascii.h"
-
-namespace {
-
-int folded(char c) { return static_cast<signed char>(ascii_upper(c)); }
-
-// Character codes with a to z taken as A to Z, each byte a signed 8-bit value.
-int compare_text(const char* a, const char* b) {
-    for (;; a++, b++) {
-        int x = folded(*a);
-        int y = folded(*b);
-        if (x != y) return x - y;
-        if (x == 0) return 0;
-    }
-}
-
-}  // namespace
-
-int compare_two_keys(const char* a1, const char* b1, const char* a2, const char* b2, int which) {
-    if (which != sort_by_name) {
-        std::swap(a1, a2);
-        std::swap(b1, b2);
-    }
-    int result = compare_text(a1, b1);
-    return result != 0 ? result : compare_text(a2, b2);
-}
 
 std::vector<uint32_t> sorted_order(const SortItem* items, size_t count, int method) {
     std::vector<uint32_t> order(count);

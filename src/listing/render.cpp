@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "config/settings.h"
 #include "listing/entry.h"
 #include "listing/entry_texts.h"
 #include "listing/layout.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
+#include "platform/text/names.h"
 
 namespace {
 
@@ -49,29 +49,19 @@ void write_blanks(size_t count) {
 }
 
 // A text of the file system in a field of room columns, blanks after it:
-// whole when it fits, else the whole characters that fit in room - 1
-// columns and '~' (cut), or that fit in room columns.
+// whole when it fits, else cut with '~' (cut_keeping_start), or (cut
+// false) the whole characters that fit in room columns.
 void write_in_field(const char* text, size_t length, size_t room, bool cut) {
-    constexpr size_t most = 256;  // a found name has at most 255 bytes
-    ShownChar chars[most];
-    size_t count = shown_chars(text, std::min(length, most), chars, room);
-    size_t used;
-    size_t fit = chars_in_columns(chars, count, room, &used);
-    if (fit < count && cut) {
-        fit = chars_in_columns(chars, fit, room - 1, &used);
-        chars[fit++] = ShownChar{'~', {0, 0}, 1};
-        used++;
-    }
-    write_shown(chars, fit);
-    write_blanks(room - used);
+    write_blanks(room - write_file_text(text, length, {room, room, cut ? TextCut::keep_start : TextCut::none}));
 }
 
 // A text of printable ASCII in a field of room columns from out on, cut as
 // write_in_field cuts it, blanks after it; returns room.
 size_t put_in_field(char* out, const char* text, size_t length, size_t room, bool cut) {
-    size_t n = length <= room ? length : cut ? room - 1 : room;
+    bool marked = false;
+    size_t n = cut ? plain_cut_keeping_start(length, room, &marked) : std::min(length, room);
     std::memcpy(out, text, n);
-    if (n < length && cut) out[n++] = '~';
+    if (marked) out[n++] = '~';
     std::memset(out + n, ' ', room - n);
     return room;
 }
@@ -110,27 +100,27 @@ void write_name_cell(const Entry& entry, const ColumnShape& shape) {
     write_text(buffer);
 }
 
-void write_cell(const Entry& entry, const ColumnShape& shape) {
+void write_cell(const Entry& entry, const ColumnShape& shape, const Config& settings) {
     char text[24];
-    set_colours(entry_name_colour(entry));
+    set_colours(entry_name_colour(entry, settings));
     write_name_cell(entry, shape);
     if (shape.layout == 6) return;
     make_size_text(entry, text);
-    set_colours(entry_size_colour(entry));
+    set_colours(entry_size_colour(entry, settings));
     write_field(text, 6);
     if (shape.layout == 4) return;
     make_attribute_text(entry.attributes, text);
-    set_colours(config.attribute_colour);
+    set_colours(settings.attribute_colour);
     write_field(text, 4);
     if (shape.layout == 3) {
         write_char(' ');
         return;
     }
     make_date_text(entry.date, text);
-    set_colours(config.date_colour);
+    set_colours(settings.date_colour);
     write_field(text, 8);
     make_time_text(entry.time, text);
-    set_colours(config.time_colour);
+    set_colours(settings.time_colour);
     write_field(text, 5);
 }
 
@@ -145,7 +135,7 @@ void write_filler(int width) {
 
 // The opening, horizontal lines with a junction over or under each
 // separator, the closing.
-void write_frame(const ColumnShape& shape, bool top) {
+void write_frame(const ColumnShape& shape, bool top, ColourPair colour) {
     const int width = frame_width(shape);
     char line[most_line + 3];
     char* out = line;
@@ -173,13 +163,13 @@ void write_frame(const ColumnShape& shape, bool top) {
         *out++ = c;
     }
     *out = '\0';
-    set_colours(config.border_colour);
+    set_colours(colour);
     write_text(line);
     write_line_end();
 }
 
-void pause_for_key() {
-    set_colours(config.info1_colour);
+void pause_for_key(ColourPair colour) {
+    set_colours(colour);
     write_text("<MORE>");
     move_cursor(cursor_column() - 6, cursor_row());
     get_char();
@@ -195,12 +185,12 @@ struct Page {
 };
 
 // Ends a complete row, and pauses when the page is full.
-void end_row(Page* page, int screen_rows) {
+void end_row(Page* page, int screen_rows, const Config& settings) {
     write_line_end();
     long now = rows_advanced();
-    if (config.pause != 0 && page_full(now - page->start, now - page->row_start, screen_rows, page->first) &&
+    if (settings.pause != 0 && page_full(now - page->start, now - page->row_start, screen_rows, page->first) &&
         console_is_interactive()) {
-        pause_for_key();
+        pause_for_key(settings.info1_colour);
         page->start = now;
         page->first = false;
     }
@@ -214,7 +204,7 @@ void end_row(Page* page, int screen_rows) {
 // compiler takes the fetches for no work and drops them.
 [[gnu::always_inline]] inline void fetch_ahead(const Listing& listing, int columns, int32_t i) {
     for (int k = 0; k < columns; k++) {
-        const ColumnRange& column = listing.columns[k];
+        const ColumnRange& column = listing.layout.ranges[k];
         int32_t far = column.begin + i / columns + 2 * rows_ahead;
         int32_t near = column.begin + i / columns + rows_ahead;
         if (far < column.end) {
@@ -231,53 +221,54 @@ void end_row(Page* page, int screen_rows) {
 }
 
 // Closes an incomplete last row with its fillers and its line end.
-void close_last_row(int32_t cells, const ColumnShape& shape) {
+void close_last_row(int32_t cells, const ColumnShape& shape, ColourPair border) {
     if (cells % shape.count == 0) return;
     int fillers = filler_count(cells, shape);
-    if (fillers > 0) set_colours(config.border_colour);
+    if (fillers > 0) set_colours(border);
     for (int k = 0; k < fillers; k++) write_filler(shape.cell_width);
     write_line_end();
 }
 
 }  // namespace
 
-PageStart render_columns(const Listing& listing, int columns) {
-    const ColumnShape shape = listing_shape(listing, columns);
+PageStart render_columns(const Listing& listing) {
+    const ColumnShape& shape = listing.layout.shape;
+    const Config& settings = listing.settings;
     if (shape.count == 0) return listing.page;
     const int count = shape.count;
-    write_frame(shape, true);
+    write_frame(shape, true, settings.border_colour);
     Page page{listing.page.row, rows_advanced(), listing.page.first};
     // Cell i (from 0) is the entry in row i / count of column i % count.
     int32_t i = 0;
     while (i < listing.entries.count) {
         if (i % count == 0) fetch_ahead(listing, count, i);
-        const ColumnRange& column = listing.columns[i % count];
+        const ColumnRange& column = listing.layout.ranges[i % count];
         int32_t position = column.begin + i / count;
         i++;
         if (position >= column.end) break;
-        write_cell(*listing.entries.listed[position], shape);
+        write_cell(*listing.entries.listed[position], shape, settings);
         if (i % count == 0) {
-            end_row(&page, listing.screen_rows);
+            end_row(&page, listing.screen_rows, settings);
         } else {
-            set_colours(config.border_colour);
+            set_colours(settings.border_colour);
             write_char(static_cast<unsigned char>(vertical));
         }
     }
-    close_last_row(i, shape);
-    write_frame(shape, false);
+    close_last_row(i, shape, settings.border_colour);
+    write_frame(shape, false, settings.border_colour);
     return {page.start, page.first};
 }
 
-PageStart page_for_next_listing(PageStart page, int screen_rows) {
+PageStart page_for_next_listing(PageStart page, int screen_rows, const Config& settings) {
     // The header's empty row, banner, time and path, the top frame line
     // and the first row.
     constexpr long rows_before_a_pause = 6;
     long now = rows_advanced();
-    if (config.pause == 0 || !page_full(now - page.row, rows_before_a_pause, screen_rows, page.first) ||
+    if (settings.pause == 0 || !page_full(now - page.row, rows_before_a_pause, screen_rows, page.first) ||
         !console_is_interactive())
         return page;
     int column = cursor_column();
-    pause_for_key();
+    pause_for_key(settings.info1_colour);
     // The prompt goes, as the header begins with an empty row.
     write_text("      ");
     move_cursor(column, cursor_row());
@@ -301,6 +292,6 @@ bool draw_columns(const Listing& listing, PageStart* page) {
         write_text("\n\n\rNo files found.\n\r");
         return false;
     }
-    *page = render_columns(listing, config.columns);
+    *page = render_columns(listing);
     return true;
 }

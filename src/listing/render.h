@@ -5,24 +5,24 @@
 #include "listing/layout.h"
 #include "listing/state.h"
 
-// The listing's columns in config.columns columns, paged from the
+// The listing's columns in the shape of its layout, paged from the
 // listing's page on; or "No files found." when there are no entries, and
 // false: the listing ends there, without its summary. *page receives the
 // page that the output goes on after them.
 bool draw_columns(const Listing& listing, PageStart* page);
 
-// The entries of the listing's column ranges in the layout of 2, 3, 4 or
-// 6 columns (any other count draws nothing), in the columns of its shape
-// on the listing's width, paged from the listing's page on; returns the
-// page they end on. Nothing of the listing is changed.
-PageStart render_columns(const Listing& listing, int columns);
+// The entries of the listing's column ranges in the columns of its shape
+// (a layout of 2, 3, 4 or 6 columns; a shape of no columns draws nothing),
+// paged from the listing's page on; returns the page they end on. Nothing
+// of the listing is changed.
+PageStart render_columns(const Listing& listing);
 
 // The page that a later listing of the run begins on: the one under way,
 // or after a pause a new one, when the page has no room left for what the
 // listing draws before its first row may pause (its header, its top frame
 // line and that row) without scrolling away what the page has not yet
 // shown.
-PageStart page_for_next_listing(PageStart page, int screen_rows);
+PageStart page_for_next_listing(PageStart page, int screen_rows, const Config& settings);
 
 // The fillers that close the last row after cells cells were counted, in
 // the columns of the shape: none when the row is complete or in the

@@ -228,18 +228,19 @@ bool read_drive_info(int drive, const std::string& pattern, DriveFigures* figure
 }
 
 ListingEnd run_listing(Listing* listing) {
-    listing->entries = scan_directory(listing->path.terms);
+    listing->entries = scan_directory(listing->path.terms, listing->settings);
     if (!listing->entries.failure.empty()) {
         std::string message = "Cannot read " + path_line_text(listing->path) + ": " + listing->entries.failure + ".";
         report_failure(message.c_str());
         return ListingEnd::unreadable;
     }
-    listing->columns = layout_columns(listing->entries.count, listing->width);
+    listing->layout =
+        layout_columns(listing->settings, listing->entries.count, listing->entries.widest, listing->width);
     // No row of the header or of the columns wraps: on a terminal narrower
     // than the width laid out for, what lies beyond its edge is left out.
     // The summary fits the screen by itself.
     clip_output(std::min(listing->width, query_screen_width()));
-    draw_header(listing->path, frame_width(listing_shape(*listing, config.columns)), listing->width);
+    draw_header(listing->path, listing->settings, frame_width(listing->layout.shape), listing->width);
     PageStart page;
     bool drawn = draw_columns(*listing, &page);
     clip_output(0);
@@ -249,28 +250,29 @@ ListingEnd run_listing(Listing* listing) {
     return ListingEnd::listed;
 }
 
-RunEnd run_listings(const std::vector<ListedPath>& paths) {
+RunEnd run_listings(const std::vector<ListedPath>& paths, const Config& settings) {
     std::vector<DriveFigures> figures(paths.size());
     for (size_t k = 0; k < paths.size(); k++) {
         const ListedPath& path = paths[k];
         if (path.drive < 0 || path.drive > 25 || !read_drive_info(path.drive, path.terms[0].pattern, &figures[k]) ||
             figures[k].total_bytes == 0) {
-            end_with_failure("Invalid drive, so there.\n\r");
+            return RunEnd::invalid_drive;
         }
     }
     int width = output_width();
     int screen_rows = query_screen();
-    if (config.clear_screen == 1) clear_window();
+    if (settings.clear_screen == 1) clear_window();
     PageStart page{rows_advanced(), true};
-    RunEnd end{0};
+    RunEnd end = RunEnd::done;
     for (size_t k = 0; k < paths.size(); k++) {
         Listing listing;
+        listing.settings = settings;
         listing.path = paths[k];
         listing.drive_figures = figures[k];
         listing.width = width;
         listing.screen_rows = screen_rows;
-        listing.page = k == 0 ? page : page_for_next_listing(page, screen_rows);
-        if (run_listing(&listing) == ListingEnd::unreadable) end.status = 1;
+        listing.page = k == 0 ? page : page_for_next_listing(page, screen_rows, settings);
+        if (run_listing(&listing) == ListingEnd::unreadable) end = RunEnd::listing_failed;
         page = listing.page;
     }
     return end;
@@ -279,7 +281,9 @@ RunEnd run_listings(const std::vector<ListedPath>& paths) {
 namespace {
 
 RunEnd walk_and_run(int argc, char** argv) {
-    bool no_settings = load_settings() == 1;
+    LoadedSettings loaded = load_settings();
+    // The run's settings: those loaded, as its switches change them.
+    Config settings = loaded.values;
     std::vector<const char*> path_arguments;
     bool switches_ended = false;  // by "--": every later argument is a path
     for (int k = 1; k < argc; k++) {
@@ -288,34 +292,30 @@ RunEnd walk_and_run(int argc, char** argv) {
             path_arguments.push_back(argument);
             continue;
         }
-        switch (apply_switches(argument, &config)) {
+        switch (apply_switches(argument, &settings)) {
         case SwitchOutcome::go_on: break;
         case SwitchOutcome::end_of_switches: switches_ended = true; break;
-        case SwitchOutcome::help: show_help(); end_process(0);
-        case SwitchOutcome::version: show_version(); end_process(0);
-        case SwitchOutcome::configuration: run_configuration();
-        case SwitchOutcome::invalid: end_with_failure("\n\rInvalid switch, so there.\n\r");
+        case SwitchOutcome::help: show_help(); return RunEnd::done;
+        case SwitchOutcome::version: show_version(); return RunEnd::done;
+        case SwitchOutcome::configuration: return run_configuration();
+        case SwitchOutcome::invalid: return RunEnd::invalid_switch;
         }
     }
-    if (no_settings) {
-        end_with_failure(
-            "\n\rCannot open QLST.CFG. This file must be in the path or"
-            "\n\r the current directory. Type QLST /k to create one.\n\r");
-    }
+    if (!loaded.found()) return RunEnd::no_settings_file;
     // No path argument lists the current directory; among several, an
     // empty one is "." (alone it is shown by its absolute path, as none).
     if (path_arguments.empty()) path_arguments.push_back("");
     if (path_arguments.size() > 1) {
         for (const char*& text : path_arguments) text = text[0] == '\0' ? "." : text;
     }
-    return run_listings(listings_of(path_arguments_of(path_arguments)));
+    return run_listings(listings_of(path_arguments_of(path_arguments)), settings);
 }
 
 // The end of the run when memory runs out, from wherever the allocation
 // failed. Nothing on this path allocates: the console's output buffer and
 // the presenter of standard error were made when it was set up. Without a
 // console the text goes out plain.
-[[noreturn]] void out_of_memory() { end_with_failure("\n\rOut of memory.\n\r"); }
+[[noreturn]] void out_of_memory() { end_run(RunEnd::out_of_memory); }
 
 }  // namespace
 
@@ -323,7 +323,7 @@ void process_entry(int argc, char** argv) {
     memory_setup(out_of_memory);
     try {
         console_init();
-        end_process(walk_and_run(argc, argv).status);
+        end_run(walk_and_run(argc, argv));
     } catch (const std::bad_alloc&) {
         out_of_memory();
     }

@@ -5,15 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "config/run_end.h"
 #include "listing/state.h"
 
 // The whole program: loads the settings, walks the arguments, runs.
 [[noreturn]] void process_entry(int argc, char** argv);
-
-// How a run ends: the status the process entry ends the process with.
-struct RunEnd {
-    int status;
-};
 
 // How one listing ended: drawn with its summary, with "No files found.",
 // or with its directory unreadable ("Cannot read ...").
@@ -37,10 +33,11 @@ std::vector<ListedPath> listings_of(std::vector<ListedPath> arguments);
 // The figures of the drive for the pattern's file system; false when the
 // drive cannot be asked about.
 bool read_drive_info(int drive, const std::string& pattern, DriveFigures* figures);
-// The run on the listings: every drive checked first ("Invalid drive"
-// ends the process before anything is drawn), then each listing's steps in
-// turn; status 1 when a listing's directory could not be read.
-RunEnd run_listings(const std::vector<ListedPath>& paths);
+// The run on the listings with the run's settings: every drive checked
+// first (an invalid one ends the run before anything is drawn), then each
+// listing's steps in turn; listing_failed when a listing's directory could
+// not be read.
+RunEnd run_listings(const std::vector<ListedPath>& paths, const Config& settings);
 // One listing's steps after the drive check, from its page on (the page
 // the columns end on is kept in it).
 ListingEnd run_listing(Listing* listing);

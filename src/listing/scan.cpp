@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "config/settings.h"
 #include "listing/entry_texts.h"
 #include "platform/console/console.h"
 #include "platform/files/files.h"
+#include "platform/text/names.h"
 
 namespace {
 
@@ -179,19 +179,19 @@ void add_match(const FindRecord& record, ListedEntries* entries) {
 }
 
 // Sorts the records; the listed entries are the records in that order.
-void end_scan(ListedEntries* entries) {
+void end_scan(ListedEntries* entries, int sort_method) {
     const EntryStore& store = entries->store;
     std::vector<uint32_t> order;
     {
         std::vector<SortItem> items(store.record_count);
         for (size_t k = 0; k < store.record_count; k++) items[k] = sort_item(record_at(store, k));
-        order = sorted_order(items.data(), items.size(), config.sort_method);
+        order = sorted_order(items.data(), items.size(), sort_method);
     }
     entries->listed.resize(order.size());
     for (size_t k = 0; k < order.size(); k++) entries->listed[k] = &record_at(store, order[k]);
 }
 
-ListedEntries scan_directory(const std::vector<SearchTerm>& terms) {
+ListedEntries scan_directory(const std::vector<SearchTerm>& terms, const Config& settings) {
     ListedEntries entries;
     FindRecord record;
     // The search ends with the scan also when an allocation fails in it, so
@@ -200,7 +200,7 @@ ListedEntries scan_directory(const std::vector<SearchTerm>& terms) {
         FindRecord* record;
         ~Closer() { find_close(record); }
     } closer{&record};
-    if (find_first(terms.data(), terms.size(), config.search_attributes, &record) == 0) {
+    if (find_first(terms.data(), terms.size(), settings.search_attributes, &record) == 0) {
         do add_match(record, &entries);
         while (find_next(&record) == 0);
     }
@@ -210,6 +210,6 @@ ListedEntries scan_directory(const std::vector<SearchTerm>& terms) {
         entries.failure = record.failure;
         return entries;
     }
-    end_scan(&entries);
+    end_scan(&entries, settings.sort_method);
     return entries;
 }

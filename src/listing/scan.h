@@ -11,10 +11,11 @@
 struct FindRecord;
 struct SearchTerm;
 
-// The entries of every match of the search terms (one directory's), counted
-// and sorted by sort_method; none, with the failure's reason, when the
-// directory could not be read.
-ListedEntries scan_directory(const std::vector<SearchTerm>& terms);
+// The entries of every match of the search terms (one directory's) that
+// the settings' attribute mask lets through, counted and sorted by their
+// sort method; none, with the failure's reason, when the directory could
+// not be read.
+ListedEntries scan_directory(const std::vector<SearchTerm>& terms, const Config& settings);
 
 // Fills every field of the entry of one match but its name (left null) and
 // returns the length of the name part, the found name up to its last dot
@@ -30,6 +31,6 @@ size_t fill_entry(const FindRecord& record, Entry* entry, char* ext_text);
 // keeps a match that has a name part (a long extension whole beside it),
 // counts it in both totals (its size, and what it takes on the disk) and
 // measures its texts for the widest; end_scan sets the display order of
-// the kept matches by sort_method.
+// the kept matches by a sort method.
 void add_match(const FindRecord& record, ListedEntries* entries);
-void end_scan(ListedEntries* entries);
+void end_scan(ListedEntries* entries, int sort_method);

@@ -1,8 +1,9 @@
 // One listing's state, in one value that the listing's steps take in
-// their order: what is listed (the drive, the path shown and what the scan
-// reads), the drive's figures, the width laid out for, the screen's height
-// and the page the listing began on, the entries found with their count,
-// byte totals and widest texts, and the columns laid out over them.
+// their order: the run's settings, what is listed (the drive, the path
+// shown and what the scan reads), the drive's figures, the width laid out
+// for, the screen's height and the page the listing began on, the entries
+// found with their count, byte totals and widest texts, and what the
+// layout decided: the columns' shape and the entries of each.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "listing/entry.h"
 #include "platform/files/files.h"
 
@@ -83,6 +85,23 @@ struct ColumnRange {
 // Each column's entries; the columns past the count in use hold none.
 using ColumnRanges = std::array<ColumnRange, 6>;
 
+// How the cells of a layout are drawn on a width: how many columns of
+// them, each how wide, and the parts of its name field.
+struct ColumnShape {
+    int layout = 0;      // 2, 3, 4 or 6: which fields a cell holds; 0 for none
+    int count = 0;       // columns drawn (0: none)
+    int cell_width = 0;  // columns of a cell
+    int name_width = 8;  // of a name part beside an extension
+    int ext_width = 3;   // of an extension
+};
+
+// What the layout decides for a listing: the shape of its columns and the
+// entries that each column holds.
+struct ColumnLayout {
+    ColumnShape shape;
+    ColumnRanges ranges{};
+};
+
 // The page on the screen that output goes on: rows_advanced() where it
 // began, and whether it is the run's first page, which holds the first
 // header and may fill the screen but for the prompt's row (a later one
@@ -93,6 +112,7 @@ struct PageStart {
 };
 
 struct Listing {
+    Config settings{};  // the run's: the settings read, with its switches applied
     ListedPath path;
     DriveFigures drive_figures;
     int width = 80;       // W: the columns the listing is laid out for
@@ -101,5 +121,5 @@ struct Listing {
     // columns, the page they end on.
     PageStart page;
     ListedEntries entries;
-    ColumnRanges columns;
+    ColumnLayout layout;
 };

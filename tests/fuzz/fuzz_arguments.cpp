@@ -33,8 +33,9 @@ struct Switched {
     bool operator==(const Switched&) const = default;
 };
 
-Switched switched_now() {
-    return {config.columns, config.auto_columns, config.commas, config.clear_screen, config.sort_method, config.pause};
+Switched switched_in(const Config& settings) {
+    return {settings.columns,      settings.auto_columns, settings.commas,
+            settings.clear_screen, settings.sort_method,  settings.pause};
 }
 
 int toggled(int flag) { return flag != 0 ? 0 : 1; }
@@ -111,12 +112,12 @@ SwitchOutcome model_switches(Switched* model, const std::string& argument) {
 // The walk of one switch argument: its outcome and its effect on the
 // settings (the letters before an end among them) as the model has them;
 // --width=N sets the output's width. Returns the outcome.
-SwitchOutcome walk_switches(const std::string& argument) {
-    Switched model = switched_now();
+SwitchOutcome walk_switches(const std::string& argument, Config* settings) {
+    Switched model = switched_in(*settings);
     SwitchOutcome expected = model_switches(&model, argument);
-    SwitchOutcome outcome = apply_switches(argument.c_str(), &config);
+    SwitchOutcome outcome = apply_switches(argument.c_str(), settings);
     FUZZ_CHECK(outcome == expected);
-    FUZZ_CHECK(switched_now() == model);
+    FUZZ_CHECK(switched_in(*settings) == model);
     if (argument.compare(0, 8, "--width=") == 0 && outcome == SwitchOutcome::go_on) {
         FUZZ_CHECK(output_width() == model_width(argument.substr(8)));
     }
@@ -181,10 +182,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     fuzz_console_in_memory();
-    apply_default_settings();
-    config.commas = start_flag(data[0]);
-    config.auto_columns = start_flag(data[0] >> 2);
-    config.pause = start_flag(data[0] >> 4);
+    Config settings = default_settings();
+    settings.commas = start_flag(data[0]);
+    settings.auto_columns = start_flag(data[0] >> 2);
+    settings.pause = start_flag(data[0] >> 4);
 
     std::vector<std::string> arguments;
     std::string current;
@@ -205,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             walk_path(argument, &paths.emplace_back());
             continue;
         }
-        SwitchOutcome outcome = walk_switches(argument);
+        SwitchOutcome outcome = walk_switches(argument, &settings);
         if (outcome == SwitchOutcome::end_of_switches) switches_ended = true;
         if (outcome != SwitchOutcome::go_on && outcome != SwitchOutcome::end_of_switches) {
             return 0;  // later arguments are never looked at

@@ -296,12 +296,11 @@ Run run(const uint8_t* data, size_t size, bool one_by_one) {
             // A text of the file system: any bytes, in the console's cells.
             std::string text = in.text();
             std::vector<ShownChar> chars(text.size());
-            size_t count = shown_chars(text.data(), text.size(), chars.data());
-            FUZZ_CHECK(count == show_text(text.data(), text.size(), charset, chars.data()));
+            size_t count = show_text(text.data(), text.size(), charset, chars.data());
             if (one_by_one) {
-                for (size_t k = 0; k < count; k++) write_shown(&chars[k], 1);
+                for (size_t k = 0; k < count; k++) console_model_draw(&chars[k], 1);
             } else {
-                write_shown(chars.data(), count);
+                write_file_text(text.data(), text.size());
             }
             for (size_t k = 0; k < count; k++) {
                 shadow.show(chars[k]);

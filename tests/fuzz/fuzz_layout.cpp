@@ -26,9 +26,8 @@ constexpr size_t most_names = 64;
 
 // Every colour but the border's is another, so only the frame and the
 // separators are in the border's attribute.
-void distinct_colours() {
-    config = Config{};
-    apply_default_settings();
+Config distinct_colours() {
+    Config config = default_settings();
     constexpr ColourPair other = {7, 0};
     for (ColourPair* pair : {&config.info1_colour, &config.info2_colour, &config.default_file_colour,
                              &config.size_colour, &config.date_colour, &config.time_colour, &config.attribute_colour,
@@ -40,6 +39,7 @@ void distinct_colours() {
     config.pause = 0;
     config.auto_columns = 0;
     config.sort_method = 1;
+    return config;
 }
 
 }  // namespace
@@ -63,9 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    distinct_colours();
-    config.columns = layout;
     Listing listing;
+    listing.settings = distinct_colours();
+    listing.settings.columns = layout;
     listing.width = width;
     for (const std::string& found : names) {
         FindRecord record;
@@ -76,17 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         record.size = choice * 1000003LL;
         add_match(record, &listing.entries);
     }
-    end_scan(&listing.entries);
-    listing.columns = layout_columns(listing.entries.count, width);
+    end_scan(&listing.entries, listing.settings.sort_method);
+    listing.layout = layout_columns(listing.settings, listing.entries.count, listing.entries.widest, width);
 
-    ColumnShape shape = listing_shape(listing, layout);
+    const ColumnShape& shape = listing.layout.shape;
     FUZZ_CHECK(shape.count >= 1 && shape.count <= layout);
     FUZZ_CHECK(frame_width(shape) <= width - 1);
     FUZZ_CHECK(shape.name_width >= 8 && shape.ext_width >= 3);
 
     // A console wider than any width, tall enough that nothing scrolls.
     fuzz_console_in_memory(PresenterKind::plain, console_max_columns, listing.entries.count + 8, charset);
-    render_columns(listing, layout);
+    render_columns(listing);
     std::string fault = columns_fault(width, static_cast<unsigned char>(14 | 3 << 4));
     if (!fault.empty())
         std::fprintf(stderr, "%s (%d columns of %d on %d)\n", fault.c_str(), shape.count, layout, width);

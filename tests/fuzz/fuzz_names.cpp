@@ -22,11 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "../support/key_order.h"
 #include "fuzz_support.h"
 #include "listing/entry.h"
 #include "platform/files/files.h"
 #include "platform/files/name_set.h"
 #include "platform/text/charset.h"
+#include "platform/text/names.h"
 #include "platform/text/shown.h"
 #include "platform/text/utf8.h"
 #include "platform/text/width.h"

@@ -13,11 +13,17 @@ namespace {
 
 std::string file_path;
 
-Config load_fresh() {
-    config = Config{};  // as at process start
-    FUZZ_CHECK(load_settings_from(file_path) == 0);
-    FUZZ_CHECK(config.config_path == file_path);
-    return config;
+LoadedSettings load_fresh() {
+    LoadedSettings loaded = load_settings_from(file_path);
+    FUZZ_CHECK(loaded.found() && loaded.path == file_path);
+    return loaded;
+}
+
+void save(const LoadedSettings& loaded) {
+    SavedSettings saved = save_settings(loaded.values, loaded);
+    if (saved.end == RunEnd::done) return;
+    std::fprintf(stderr, "save of %s failed: %s\n", saved.path.c_str(), run_end_message(saved.end));
+    std::abort();
 }
 
 }  // namespace
@@ -31,7 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     write_file(file_path, data, size);
-    Config first = load_fresh();
+    LoadedSettings loaded = load_fresh();
+    const Config first = loaded.values;
 
     // The first load decodes each value byte, a missing one as -1.
     for (int k = 0; k < value_count; k++) {
@@ -47,22 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(bytes == first.ext_name[i]);
     }
 
-    try {
-        save_settings();
-    } catch (const ProcessEnd& end) {
-        std::fprintf(stderr, "save failed with status %d: %s\n", end.status, console_output_bytes().c_str());
-        std::abort();
-    }
+    save(loaded);
     std::string saved = read_file(file_path);
     FUZZ_CHECK(saved.size() == static_cast<size_t>(settings_file_size));
     FUZZ_CHECK(saved == expected_file(first));
 
-    Config second = load_fresh();
+    LoadedSettings again = load_fresh();
+    const Config& second = again.values;
     for (int k = 0; k < value_count; k++) FUZZ_CHECK(value_of(second, k) == read_back(k, value_of(first, k)));
     for (int i = 0; i < 10; i++) FUZZ_CHECK(std::strcmp(second.ext_name[i], first.ext_name[i]) == 0);
 
     // A second round changes nothing more.
-    save_settings();
+    save(again);
     FUZZ_CHECK(read_file(file_path) == saved);
     return 0;
 }

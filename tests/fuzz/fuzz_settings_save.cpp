@@ -2,8 +2,8 @@
 // a plain file, a link to a file in another folder, a link to a file not
 // yet there, and a file below a path longer than is handed to the system
 // at once. The first byte chooses the stage and the place, the rest is the
-// old file. A failed save reports "ERROR writing file", ends with status 1
-// and leaves the old file (or its absence) and no new file; one that goes
+// old file. A failed save ends as "ERROR writing file" does and leaves the
+// old file (or its absence) and no new file; one that goes
 // through writes exactly the bytes the coding calls for, keeps the link a
 // link and the old file's mode, and loads back to the settings saved.
 #include <sys/stat.h>
@@ -108,25 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (place.link) FUZZ_CHECK(symlink(place.link, place.settings.c_str()) == 0);
 
-    config = Config{};
-    FUZZ_CHECK(load_settings_from(place.settings) == (old_there ? 0 : 1));
-    if (!old_there) {
-        apply_default_settings();
-        config.config_path = place.settings;
-    }
-    config.columns += 1;  // so that a save that went through changes the file
-    Config saved = config;
+    LoadedSettings loaded = load_settings_from(place.settings);
+    FUZZ_CHECK(loaded.found() == old_there);
+    // With no file there, a save of the defaults to that place, as a save
+    // to the user's own file that is a link.
+    Config saved = old_there ? loaded.values : default_settings();
+    loaded.path = place.settings;
+    saved.columns += 1;  // so that a save that went through changes the file
 
-    console_output_bytes().clear();
     settings_fail_next(stage);
-    bool failed = false;
-    try {
-        save_settings();
-    } catch (const ProcessEnd& end) {
-        failed = true;
-        FUZZ_CHECK(end.status == 1);
-        FUZZ_CHECK(console_output_bytes().find("ERROR writing file") != std::string::npos);
-    }
+    SavedSettings result = save_settings(saved, loaded);
+    bool failed = result.end != RunEnd::done;
+    FUZZ_CHECK(!failed || result.end == RunEnd::settings_not_written);
     FUZZ_CHECK(failed == (stage != SettingsFailure::none));
     if (place.link) {
         char link[64] = {};
@@ -144,9 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(stat(place.target.c_str(), &st) == 0);
     if (old_there) FUZZ_CHECK((st.st_mode & 07777) == 0640);
     check_folders(place, true);
-    config = Config{};
-    FUZZ_CHECK(load_settings_from(place.settings) == 0);
-    for (int k = 0; k < value_count; k++) FUZZ_CHECK(value_of(config, k) == read_back(k, value_of(saved, k)));
-    for (int i = 0; i < 10; i++) FUZZ_CHECK(std::strcmp(config.ext_name[i], saved.ext_name[i]) == 0);
+    const Config back = load_settings_from(place.settings).values;
+    for (int k = 0; k < value_count; k++) FUZZ_CHECK(value_of(back, k) == read_back(k, value_of(saved, k)));
+    for (int i = 0; i < 10; i++) FUZZ_CHECK(std::strcmp(back.ext_name[i], saved.ext_name[i]) == 0);
     return 0;
 }

@@ -129,7 +129,7 @@ TEST(EntryTexts, DateAndTimeTexts) {
 }
 
 TEST(EntryTexts, ExtensionColourFoldsCase) {
-    apply_default_settings();
+    Config config = default_settings();
     for (int k = 0; k < 10; k++) config.ext_colour[k] = {20 + k, 6};
     config.default_file_colour = {1, 5};
     std::memcpy(config.ext_name[4], "   ", 4);
@@ -141,7 +141,7 @@ TEST(EntryTexts, ExtensionColourFoldsCase) {
     const Case cases[] = {{"exe", 0}, {"Cmd", 1}, {"   ", 4}, {"hTm", 5}, {"c  ", -1}, {"ht ", -1}};
     for (const Case& c : cases) {
         ColourPair expected = c.table_index < 0 ? config.default_file_colour : config.ext_colour[c.table_index];
-        ColourPair colour = extension_colour(c.ext);
+        ColourPair colour = extension_colour(c.ext, config);
         EXPECT_EQ(colour.foreground, expected.foreground) << c.ext;
         EXPECT_EQ(colour.background, expected.background) << c.ext;
     }

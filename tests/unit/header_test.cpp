@@ -110,11 +110,11 @@ unsigned char attr(int fg, int bg) { return static_cast<unsigned char>((fg & 0x8
 class Drawn : public ::testing::Test {
   protected:
     ListedPath path;
+    Config settings = default_settings();
 
     void SetUp() override {
-        apply_default_settings();
-        config.info1_colour = {8, 0};
-        config.info2_colour = {13, 1};
+        settings.info1_colour = {8, 0};
+        settings.info2_colour = {13, 1};
         console_model_reset(80, 25, nullptr);
         path.drive = drive_c;
     }
@@ -136,7 +136,7 @@ TEST_F(Drawn, BannerAndPathLine) {
     for (const Case& c : cases) {
         SetUp();
         path.file_spec = c.pattern;
-        draw_header(path);
+        draw_header(path, settings);
         EXPECT_EQ(console_row_text(2), padded("       \xFA \xFA\xFA\xC4\xC4[ Qubelist for OS/2 v0.81\xE1 by Mossgrave "
                                               "Softworks ]\xC4\xC4\xFA\xFA \xFA"));
         std::string path = std::string("Path: ") + c.shown;
@@ -169,7 +169,7 @@ TEST_F(Drawn, PartsStandWhereTheFrameEndsAndNothingWraps) {
         console_model_reset(c.screen, 25, nullptr);
         clip_output(std::min(c.width, c.screen));
         path.file_spec = "C:\\*.*";
-        draw_header(path, c.frame, c.width);
+        draw_header(path, settings, c.frame, c.width);
         SCOPED_TRACE(std::to_string(c.frame) + " of " + std::to_string(c.width) + " on " + std::to_string(c.screen));
         int shown = std::min(c.width, c.screen) - 1;
         auto cut = [shown](std::string text) {
@@ -225,7 +225,7 @@ TEST_F(Drawn, PathThatWouldReachTheVolumeLabelShowsItsLastPart) {
         SetUp();
         console_setup(setup);
         path.file_spec = c.spec;
-        draw_header(path);
+        draw_header(path, settings);
         SCOPED_TRACE(c.spec.substr(0, 60));
         std::string row = console_row_utf8(4);
         std::string expected = "Path: " + c.shown;
@@ -248,7 +248,8 @@ TEST_F(Drawn, SummaryLinesColoursAndCommas) {
     listing.path.drive = drive_c;
     for (int commas : {1, 0}) {
         SetUp();
-        config.commas = commas;
+        listing.settings = settings;
+        listing.settings.commas = commas;
         draw_summary(listing);
         if (commas) {
             EXPECT_EQ(console_row_text(1),
@@ -274,6 +275,6 @@ TEST_F(Drawn, ControlsOfATypedPathShowAsQuestionMarks) {
     setup.charset = Charset::utf8;
     console_setup(setup);
     path.file_spec = "C:\\a\x1b[2J\xE2\x80\xAE\\*.*";
-    draw_header(path);
+    draw_header(path, settings);
     EXPECT_EQ(console_row_utf8(4).substr(0, 17), "Path: C:\\a?[2J?\\*");
 }

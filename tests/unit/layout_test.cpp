@@ -62,14 +62,13 @@ TEST(Layout, AutodetectionThresholds) {
         {0, 0, 45, 90, 3},   {5, -98, -98, -98, 6},
     };
     for (const Case& c : cases) {
-        apply_default_settings();
-        config.auto_columns = 1;
-        config.columns = 2;
-        config.min_files_3 = c.min3;
-        config.min_files_4 = c.min4;
-        config.min_files_6 = c.min6;
-        layout_columns(c.entries);
-        EXPECT_EQ(config.columns, c.columns) << c.entries << " entries";
+        Config settings = default_settings();
+        settings.auto_columns = 1;
+        settings.columns = 2;
+        settings.min_files_3 = c.min3;
+        settings.min_files_4 = c.min4;
+        settings.min_files_6 = c.min6;
+        EXPECT_EQ(layout_columns(settings, c.entries, {}, 80).shape.layout, c.columns) << c.entries << " entries";
         EXPECT_EQ(auto_column_count(c.entries, c.min3, c.min4, c.min6), c.columns);
     }
 }
@@ -94,24 +93,23 @@ TEST(Layout, ColumnsAreRangesOfTheOrder) {
         {5, 7, {none, none, none, none, none, none}},
     };
     for (const Case& c : cases) {
-        apply_default_settings();
-        config.auto_columns = 0;
-        config.columns = c.columns;
-        EXPECT_EQ(pairs(layout_columns(c.n)), c.ranges) << c.n << " in " << c.columns;
-        EXPECT_EQ(config.columns, c.columns);
+        Config settings = default_settings();
+        settings.auto_columns = 0;
+        settings.columns = c.columns;
+        EXPECT_EQ(pairs(layout_columns(settings, c.n, {}, 80).ranges), c.ranges) << c.n << " in " << c.columns;
     }
 }
 
 TEST(Layout, OtherColumnCountsDrawNothing) {
     std::vector<Entry> entries(3);
     Listing listing;
+    listing.settings = default_settings();
     for (const Entry& entry : entries) listing.entries.listed.push_back(&entry);
     listing.entries.count = 3;
     for (int columns : {1, 5, 0, -98, 7}) {
-        apply_default_settings();
-        config.auto_columns = 0;
-        config.columns = columns;
-        listing.columns = layout_columns(listing.entries.count);
+        listing.settings.auto_columns = 0;
+        listing.settings.columns = columns;
+        listing.layout = layout_columns(listing.settings, listing.entries.count, {}, 80);
         console_model_reset(80, 25, nullptr);
         PageStart page;
         EXPECT_TRUE(draw_columns(listing, &page));  // the run goes on to the summary
@@ -121,11 +119,11 @@ TEST(Layout, OtherColumnCountsDrawNothing) {
 }
 
 TEST(Layout, NoEntriesEndWithNoFilesFound) {
-    apply_default_settings();
     console_model_reset(80, 25, nullptr);
     Listing listing;
+    listing.settings = default_settings();
     listing.page = {3, false};
-    listing.columns = layout_columns(0);
+    listing.layout = layout_columns(listing.settings, 0, {}, 80);
     PageStart page;
     EXPECT_FALSE(draw_columns(listing, &page));  // the listing ends without its summary
     EXPECT_EQ(console_row_text(3).substr(0, 15), "No files found.");
@@ -198,14 +196,14 @@ TEST(Layout, ShapesOnEveryWidth) {
 
 // The column ranges follow the columns drawn.
 TEST(Layout, RangesOfTheColumnsDrawn) {
-    apply_default_settings();
-    config.auto_columns = 0;
-    config.columns = 6;
-    EXPECT_EQ(pairs(layout_columns(13, 60)),
+    Config settings = default_settings();
+    settings.auto_columns = 0;
+    settings.columns = 6;
+    EXPECT_EQ(pairs(layout_columns(settings, 13, {}, 60).ranges),
               (std::vector<std::pair<int, int>>{{0, 4}, {4, 7}, {7, 10}, {10, 13}, {0, 0}, {0, 0}}));
-    config.columns = 2;
-    EXPECT_EQ(pairs(layout_columns(5, 79)),
+    settings.columns = 2;
+    EXPECT_EQ(pairs(layout_columns(settings, 5, {}, 79).ranges),
               (std::vector<std::pair<int, int>>{{0, 5}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}));
-    EXPECT_EQ(pairs(layout_columns(5, 250)),
+    EXPECT_EQ(pairs(layout_columns(settings, 5, {}, 250).ranges),
               (std::vector<std::pair<int, int>>{{0, 3}, {3, 5}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}));
 }

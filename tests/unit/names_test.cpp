@@ -1,5 +1,7 @@
 // Names of the file system as the listing sorts them (their order texts)
 // and as the extension table compares them (their code page 437 codes).
+#include "platform/text/names.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

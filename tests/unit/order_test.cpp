@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/settings.h"
+#include "../support/key_order.h"
 #include "listing/entry.h"
 #include "platform/sort/test_seam.h"
 #include "support/entries.h"
@@ -44,9 +44,8 @@ std::vector<std::string> tags(ReferenceList list) {
 }
 
 std::vector<std::string> by_insertion(const std::vector<Entry>& entries, int method) {
-    config.sort_method = method;
     ReferenceList list = nullptr;
-    for (const Entry& e : entries) insert_sorted(&list, e);
+    for (const Entry& e : entries) insert_sorted(&list, e, method);
     std::vector<std::string> out = tags(list);
     free_chain(&list);
     return out;

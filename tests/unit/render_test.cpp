@@ -91,16 +91,18 @@ class Render : public ::testing::Test {
     std::vector<Entry> shown;  // the entries listed, by number - 1
     std::deque<std::string> names;
 
+    // The settings of every listing the fixture builds.
+    Config settings = default_settings();
+
     void SetUp() override {
-        apply_default_settings();
-        config.pause = 0;
-        config.border_colour = {1, 0};
-        config.attribute_colour = {12, 0};
-        config.date_colour = {4, 0};
-        config.time_colour = {14, 0};
-        config.size_colour = {7, 1};
-        config.default_file_colour = config.hidden_colour = {11, 0};
-        for (ColourPair& colour : config.ext_colour) colour = {11, 0};
+        settings.pause = 0;
+        settings.border_colour = {1, 0};
+        settings.attribute_colour = {12, 0};
+        settings.date_colour = {4, 0};
+        settings.time_colour = {14, 0};
+        settings.size_colour = {7, 1};
+        settings.default_file_colour = settings.hidden_colour = {11, 0};
+        for (ColourPair& colour : settings.ext_colour) colour = {11, 0};
         console_model_reset(80, 60, nullptr);
     }
 
@@ -113,12 +115,16 @@ class Render : public ::testing::Test {
             shown.push_back(make(s, names.emplace_back(s.name), k));
         }
         listing = Listing{};
+        listing.settings = settings;
+        listing.settings.auto_columns = 0;
+        listing.settings.columns = columns;
         for (const Entry& e : shown) listing.entries.listed.push_back(&e);
         listing.entries.count = n;
+        listing.layout.shape = column_shape(columns, listing.width, listing.entries.widest);
         int q = n / columns, r = n % columns, at = 0;
         for (int k = 0; k < columns; k++) {
             int count = q + (k < r ? 1 : 0);
-            listing.columns[k] = {at, at + count};
+            listing.layout.ranges[k] = {at, at + count};
             at += count;
         }
     }
@@ -129,7 +135,7 @@ class Render : public ::testing::Test {
         for (const Entry* e : listing.entries.listed) out += e->name + std::string(1, '\0');
         out.append(reinterpret_cast<const char*>(listing.entries.listed.data()),
                    listing.entries.listed.size() * sizeof(const Entry*));
-        out.append(reinterpret_cast<const char*>(listing.columns.data()), sizeof listing.columns);
+        out.append(reinterpret_cast<const char*>(listing.layout.ranges.data()), sizeof listing.layout.ranges);
         return out + std::to_string(listing.entries.count);
     }
 
@@ -190,7 +196,7 @@ TEST_F(Render, RowsSeparatorsFillersAndFrames) {
         SetUp();
         build(c.n, c.columns);
         std::string before = snapshot();
-        render_columns(listing, c.columns);
+        render_columns(listing);
         SCOPED_TRACE(std::to_string(c.n) + " in " + std::to_string(c.columns));
         EXPECT_EQ(snapshot(), before) << "the drawing changed the listing";
         EXPECT_EQ(console_row_text(1), padded(""));
@@ -209,7 +215,7 @@ TEST_F(Render, EveryJunctionMeetsASeparator) {
     for (int columns : {2, 3, 4, 6}) {
         SetUp();
         build(columns, columns);
-        render_columns(listing, columns);
+        render_columns(listing);
         std::string top = console_row_text(2), line = console_row_text(3), bottom = console_row_text(4);
         for (int k = 0; k < 79; k++) {
             bool separator = line[k] == V[0];
@@ -221,7 +227,7 @@ TEST_F(Render, EveryJunctionMeetsASeparator) {
 
 TEST_F(Render, PartsInTheirColours) {
     build(2, 2);
-    render_columns(listing, 2);
+    render_columns(listing);
     // Cell one of row 3: name, blank + size, blank + attributes, blank + date,
     // blank + time, then the separator; the frame in the border colour.
     struct Span {
@@ -243,7 +249,7 @@ TEST_F(Render, PartsInTheirColours) {
 
 TEST_F(Render, ThreeColumnBlankAndFillersInAttributeAndBorderColours) {
     build(1, 3);
-    render_columns(listing, 3);
+    render_columns(listing);
     EXPECT_EQ(console_cell(25, 3).attr, attr(12, 0));  // the extra blank
     for (int col = 26; col <= 52; col++) EXPECT_EQ(console_cell(col, 3).attr, attr(1, 0)) << col;
 }
@@ -267,7 +273,7 @@ TEST_F(Render, NameFieldKeepsItsTwelveColumns) {
         shapes[0].name = c.name;
         shapes[0].ext = c.ext;
         build(1, 6, shapes);
-        render_columns(listing, 6);
+        render_columns(listing);
         EXPECT_EQ(console_row_text(3).substr(0, 13), c.shown + V) << c.name << "." << c.ext;
     }
 }
@@ -278,7 +284,7 @@ TEST_F(Render, LargeSizesKeepTheirBlankAndTheRowItsWidth) {
     sizes[0].size = 104852358;
     sizes[1].size = 1048576000;
     build(2, 4, sizes);
-    render_columns(listing, 4);
+    render_columns(listing);
     EXPECT_EQ(console_row_text(3), padded("E        TXT 100.0M" + sep + "E        TXT  0.98G" + sep + filler19));
     EXPECT_EQ(console_cell(13, 3).attr, attr(7, 1));
 }
@@ -292,7 +298,7 @@ TEST_F(Render, RowsAsWideAsTheScreenLeaveNoEmptyRow) {
         SetUp();
         console_model_reset(width, 60, nullptr);
         build(2 * columns, columns);
-        render_columns(listing, columns);
+        render_columns(listing);
         SCOPED_TRACE(std::to_string(columns) + " columns");
         EXPECT_EQ(console_row_text(2).substr(0, 4), OPEN);
         EXPECT_EQ(console_row_text(3).substr(0, 2), "E1");
@@ -348,16 +354,19 @@ FindRecord found(const std::string& name) {
     return r;
 }
 
-// The matches scanned in the order found and laid out in columns on width.
-void scan_and_lay_out(const std::vector<std::string>& names, int columns, Listing* listing, int width = 80) {
-    config.sort_method = 0;
-    config.auto_columns = 0;
-    config.columns = columns;
+// The matches scanned in the order found and laid out in columns on width,
+// with the settings given.
+void scan_and_lay_out(const std::vector<std::string>& names, int columns, const Config& settings, Listing* listing,
+                      int width = 80) {
     *listing = Listing{};
+    listing->settings = settings;
+    listing->settings.sort_method = 0;
+    listing->settings.auto_columns = 0;
+    listing->settings.columns = columns;
     listing->width = width;
     for (const std::string& name : names) add_match(found(name), &listing->entries);
-    end_scan(&listing->entries);
-    listing->columns = layout_columns(listing->entries.count, width);
+    end_scan(&listing->entries, listing->settings.sort_method);
+    listing->layout = layout_columns(listing->settings, listing->entries.count, listing->entries.widest, width);
 }
 
 }  // namespace
@@ -387,8 +396,8 @@ TEST_F(Render, NamesInEveryScriptAreCutAtWholeCharactersInColumns) {
     };
     for (const Case& c : cases) {
         SetUp();
-        scan_and_lay_out({c.name}, 6, &listing);
-        render_columns(listing, 6);
+        scan_and_lay_out({c.name}, 6, settings, &listing);
+        render_columns(listing);
         EXPECT_EQ(console_row_utf8(3).substr(0, c.shown.size()), c.shown) << c.name;
         EXPECT_EQ(console_cell(13, 3).ch, 0xB3u) << c.name;  // the separator in column 13
     }
@@ -411,8 +420,8 @@ TEST_F(Render, SeparatorsOfNamesInEveryScriptStandUnderTheJunctions) {
     };
     for (int columns : {2, 3, 4, 6}) {
         SetUp();
-        scan_and_lay_out(names, columns, &listing);
-        render_columns(listing, columns);
+        scan_and_lay_out(names, columns, settings, &listing);
+        render_columns(listing);
         int rows = (static_cast<int>(names.size()) + columns - 1) / columns;
         for (int c = 1; c <= 79; c++) {
             bool junction = console_cell(c, 2).ch == 0xC2;
@@ -457,8 +466,8 @@ TEST_F(Render, WidenedCellsShowNamesWholeAsFarAsTheRowHasRoom) {
     for (const Case& c : cases) {
         SetUp();
         console_model_reset(c.width, 10, nullptr);
-        scan_and_lay_out(c.names, c.columns, &listing, c.width);
-        render_columns(listing, c.columns);
+        scan_and_lay_out(c.names, c.columns, settings, &listing, c.width);
+        render_columns(listing);
         std::string row = console_row_utf8(3);
         EXPECT_EQ(row.substr(0, c.row.size()), c.row) << c.width << ": " << c.names[0];
     }
@@ -490,8 +499,8 @@ TEST_F(Render, EveryRowFitsTheWidthWithItsSeparatorsUnderTheJunctions) {
         for (int columns : {2, 3, 4, 6}) {
             SetUp();
             console_model_reset(console_max_columns, 40, nullptr);
-            scan_and_lay_out(names, columns, &listing, width);
-            render_columns(listing, columns);
+            scan_and_lay_out(names, columns, settings, &listing, width);
+            render_columns(listing);
             ASSERT_EQ(columns_fault(width, attr(1, 0)), "") << columns << " columns on " << width;
         }
     }

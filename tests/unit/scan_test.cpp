@@ -35,16 +35,19 @@ FindRecord record(const char* name, int64_t size = 0, uint32_t attributes = ATTR
     return r;
 }
 
+// The settings of the scans below.
+Config settings;
+
 // Distinct colours for every field the scan picks from.
 void test_colours() {
-    apply_default_settings();
-    config.directory_colour = {5, 1};
-    config.hidden_colour = {2, 3};
-    config.size_colour = {7, 4};
-    config.default_file_colour = {1, 5};
-    for (int k = 0; k < 10; k++) config.ext_colour[k] = {20 + k, 6};
-    std::memcpy(config.ext_name[5], "HTM", 4);
-    std::memcpy(config.ext_name[4], "   ", 4);
+    settings = default_settings();
+    settings.directory_colour = {5, 1};
+    settings.hidden_colour = {2, 3};
+    settings.size_colour = {7, 4};
+    settings.default_file_colour = {1, 5};
+    for (int k = 0; k < 10; k++) settings.ext_colour[k] = {20 + k, 6};
+    std::memcpy(settings.ext_name[5], "HTM", 4);
+    std::memcpy(settings.ext_name[4], "   ", 4);
 }
 
 bool same(ColourPair a, ColourPair b) { return a.foreground == b.foreground && a.background == b.background; }
@@ -53,7 +56,7 @@ bool same(ColourPair a, ColourPair b) { return a.foreground == b.foreground && a
 ListedEntries scanned(const std::vector<FindRecord>& found) {
     ListedEntries entries;
     for (const FindRecord& r : found) add_match(r, &entries);
-    end_scan(&entries);
+    end_scan(&entries, settings.sort_method);
     return entries;
 }
 
@@ -77,34 +80,35 @@ TEST(Scan, EntryTexts) {
         ColourPair size_colour;
     };
     const Case cases[] = {
-        {record("README.TXT", 999998), "README", "TXT", "999998", "A   ", config.ext_colour[3], config.size_colour},
-        {record("page.html", 999999), "page", "htm", " 0.95M", "A   ", config.ext_colour[5], config.size_colour},
-        {record("prog.exe", 5), "prog", "exe", "     5", "A   ", config.ext_colour[0], config.size_colour},
-        {record("main.c", 1), "main", "c  ", "     1", "A   ", config.default_file_colour, config.size_colour},
-        {record("Makefile"), "Makefile", "   ", "     0", "A   ", config.ext_colour[4], config.size_colour},
-        {record("trailing."), "trailing", "   ", "     0", "A   ", config.ext_colour[4], config.size_colour},
-        {record("a.tar.gz", 10), "a.tar", "gz ", "    10", "A   ", config.default_file_colour, config.size_colour},
-        {record("a_very_long_name.text", 0), "a_very_long_name", "tex", "     0", "A   ", config.default_file_colour,
-         config.size_colour},
-        {record("src.d", 4096, ATTR_DIRECTORY), "src", "d", " <DIR>", "    ", config.directory_colour,
-         config.directory_colour},
-        {record("git", 0, ATTR_DIRECTORY | ATTR_HIDDEN), "git", "   ", " <DIR>", " H  ", config.directory_colour,
-         config.directory_colour},
-        {record("tool.exe", 7, ATTR_ARCHIVED | ATTR_READ_ONLY), "tool", "exe", "     7", "A R ", config.hidden_colour,
-         config.size_colour},
-        {record("hid.c", 0, ATTR_ARCHIVED | ATTR_HIDDEN), "hid", "c", "     0", "AH  ", config.hidden_colour,
-         config.size_colour},
+        {record("README.TXT", 999998), "README", "TXT", "999998", "A   ", settings.ext_colour[3], settings.size_colour},
+        {record("page.html", 999999), "page", "htm", " 0.95M", "A   ", settings.ext_colour[5], settings.size_colour},
+        {record("prog.exe", 5), "prog", "exe", "     5", "A   ", settings.ext_colour[0], settings.size_colour},
+        {record("main.c", 1), "main", "c  ", "     1", "A   ", settings.default_file_colour, settings.size_colour},
+        {record("Makefile"), "Makefile", "   ", "     0", "A   ", settings.ext_colour[4], settings.size_colour},
+        {record("trailing."), "trailing", "   ", "     0", "A   ", settings.ext_colour[4], settings.size_colour},
+        {record("a.tar.gz", 10), "a.tar", "gz ", "    10", "A   ", settings.default_file_colour, settings.size_colour},
+        {record("a_very_long_name.text", 0), "a_very_long_name", "tex", "     0", "A   ", settings.default_file_colour,
+         settings.size_colour},
+        {record("src.d", 4096, ATTR_DIRECTORY), "src", "d", " <DIR>", "    ", settings.directory_colour,
+         settings.directory_colour},
+        {record("git", 0, ATTR_DIRECTORY | ATTR_HIDDEN), "git", "   ", " <DIR>", " H  ", settings.directory_colour,
+         settings.directory_colour},
+        {record("tool.exe", 7, ATTR_ARCHIVED | ATTR_READ_ONLY), "tool", "exe", "     7", "A R ", settings.hidden_colour,
+         settings.size_colour},
+        {record("hid.c", 0, ATTR_ARCHIVED | ATTR_HIDDEN), "hid", "c", "     0", "AH  ", settings.hidden_colour,
+         settings.size_colour},
         {record("fifo.x", 0, ATTR_SYSTEM | ATTR_READ_ONLY | ATTR_HIDDEN), "fifo", "x", "     0", " HRS",
-         config.hidden_colour, config.size_colour},
+         settings.hidden_colour, settings.size_colour},
         {record(".profile", 300, ATTR_ARCHIVED | ATTR_HIDDEN), ".profile", "   ", "   300", "AH  ",
-         config.hidden_colour, config.size_colour},
+         settings.hidden_colour, settings.size_colour},
         {record(".config.bak", 3, ATTR_ARCHIVED | ATTR_HIDDEN), ".config", "bak", "     3", "AH  ",
-         config.hidden_colour, config.size_colour},
+         settings.hidden_colour, settings.size_colour},
         {record(".config", 0, ATTR_DIRECTORY | ATTR_HIDDEN), ".config", "   ", " <DIR>", " H  ",
-         config.directory_colour, config.directory_colour},
-        {record(".", 0, ATTR_DIRECTORY), "", "   ", " <DIR>", "    ", config.directory_colour, config.directory_colour},
-        {record("..", 0, ATTR_DIRECTORY), "", "   ", " <DIR>", "    ", config.directory_colour,
-         config.directory_colour},
+         settings.directory_colour, settings.directory_colour},
+        {record(".", 0, ATTR_DIRECTORY), "", "   ", " <DIR>", "    ", settings.directory_colour,
+         settings.directory_colour},
+        {record("..", 0, ATTR_DIRECTORY), "", "   ", " <DIR>", "    ", settings.directory_colour,
+         settings.directory_colour},
     };
     for (const Case& c : cases) {
         Entry e{};
@@ -119,15 +123,15 @@ TEST(Scan, EntryTexts) {
         EXPECT_STREQ(text, c.size_text);
         make_attribute_text(e.attributes, text);
         EXPECT_STREQ(text, c.attr_text);
-        EXPECT_TRUE(same(entry_name_colour(e), c.name_colour));
-        EXPECT_TRUE(same(entry_size_colour(e), c.size_colour));
+        EXPECT_TRUE(same(entry_name_colour(e, settings), c.name_colour));
+        EXPECT_TRUE(same(entry_size_colour(e, settings), c.size_colour));
         EXPECT_EQ(e.size, c.found.size);
     }
 }
 
 TEST(Scan, MatchesCountedListedAndSorted) {
     test_colours();
-    config.sort_method = 1;
+    settings.sort_method = 1;
     ListedEntries entries =
         scanned({record("."), record(".."), record("zeta.txt", 513), record(".profile", 100), record("Alpha", 512),
                  record("mid.c", 1, ATTR_DIRECTORY, 0), record(".", 0, ATTR_DIRECTORY),
@@ -161,8 +165,8 @@ TEST(Scan, DirectoryOnDisk) {
     dir.write("b.txt", "hello");
     mkdir((dir / "a_dir").c_str(), 0755);
     test_colours();
-    config.sort_method = 1;
-    ListedEntries entries = scan_directory({{c_pattern(dir.path) + "\\*.*"}});
+    settings.sort_method = 1;
+    ListedEntries entries = scan_directory({{c_pattern(dir.path) + "\\*.*"}}, settings);
     EXPECT_EQ(entries.count, 3);
     EXPECT_EQ(names_of(entries), (std::vector<std::string>{".profile", "a_dir", "b"}));
     ASSERT_EQ(entries.listed.size(), 3u);
@@ -184,7 +188,7 @@ TEST(Scan, DirectoryOnDisk) {
         {c_pattern(dir.path) + "\\file\\*.*", "Not a directory"},
     };
     for (const Case& c : cases) {
-        entries = scan_directory({{c.pattern}});
+        entries = scan_directory({{c.pattern}}, settings);
         EXPECT_EQ(entries.failure, c.reason) << c.pattern;
         EXPECT_EQ(entries.count, 0);
         EXPECT_TRUE(entries.listed.empty());
@@ -205,13 +209,13 @@ TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {
         found.push_back(r);
     }
     for (int method : {0, 1, 2, 3, 9}) {
-        config.sort_method = method;
+        settings.sort_method = method;
         ReferenceList expected = nullptr;
         for (const FindRecord& r : found) {
             Entry e{};
             char name[256 + ext_text_capacity];
             make_entry(r, &e, name);
-            if (name[0] != '\0') insert_sorted(&expected, e);
+            if (name[0] != '\0') insert_sorted(&expected, e, method);
         }
         ListedEntries entries = scanned(found);
         size_t k = 0;
@@ -229,7 +233,7 @@ TEST(Scan, ScanOrderEqualsInsertionOfItsEntries) {
 
 TEST(Scan, ExtensionsOutsideAsciiAreKeptBehindTheNameAndMeetTheTableThroughCodePage437) {
     test_colours();
-    std::memcpy(config.ext_name[6], "\x82XT", 4);  // éXT, as the extension screen would store it
+    std::memcpy(settings.ext_name[6], "\x82XT", 4);  // éXT, as the extension screen would store it
     struct Case {
         FindRecord found;
         const char* ext;
@@ -238,14 +242,14 @@ TEST(Scan, ExtensionsOutsideAsciiAreKeptBehindTheNameAndMeetTheTableThroughCodeP
     };
     const Case cases[] = {
         {record("doc.\xD0\xB4\xD0\xBE\xD0\xBA\xD1\x83"), "\xD0\xB4\xD0\xBE\xD0\xBA", ext_not_plain,
-         config.default_file_colour},                                                     // док of доку
-        {record("a.\xC3\xA9xt"), "\xC3\xA9xt", ext_not_plain, config.ext_colour[6]},      // é is 130
-        {record("a.\xC3\xA9XT"), "\xC3\xA9XT", ext_not_plain, config.ext_colour[6]},      // letter case aside
-        {record("a.\xD0\xB6"), "\xD0\xB6  ", ext_not_plain, config.default_file_colour},  // filled to three
-        {record("d.\xD0\xB6", 0, ATTR_DIRECTORY), "\xD0\xB6", ext_not_plain, config.directory_colour},
-        {record("\xD0\x96.txt"), "txt", name_not_plain, config.ext_colour[3]},
-        {record("x\x01.t\x02"), "t\x02 ", name_not_plain | ext_not_plain, config.default_file_colour},
-        {record("\xE6\x97\xA5\xE6\x9C\xAC"), "   ", name_not_plain, config.ext_colour[4]},
+         settings.default_file_colour},                                                     // док of доку
+        {record("a.\xC3\xA9xt"), "\xC3\xA9xt", ext_not_plain, settings.ext_colour[6]},      // é is 130
+        {record("a.\xC3\xA9XT"), "\xC3\xA9XT", ext_not_plain, settings.ext_colour[6]},      // letter case aside
+        {record("a.\xD0\xB6"), "\xD0\xB6  ", ext_not_plain, settings.default_file_colour},  // filled to three
+        {record("d.\xD0\xB6", 0, ATTR_DIRECTORY), "\xD0\xB6", ext_not_plain, settings.directory_colour},
+        {record("\xD0\x96.txt"), "txt", name_not_plain, settings.ext_colour[3]},
+        {record("x\x01.t\x02"), "t\x02 ", name_not_plain | ext_not_plain, settings.default_file_colour},
+        {record("\xE6\x97\xA5\xE6\x9C\xAC"), "   ", name_not_plain, settings.ext_colour[4]},
     };
     for (const Case& c : cases) {
         Entry e{};
@@ -254,7 +258,7 @@ TEST(Scan, ExtensionsOutsideAsciiAreKeptBehindTheNameAndMeetTheTableThroughCodeP
         SCOPED_TRACE(c.found.name);
         EXPECT_STREQ(entry_ext(e), c.ext);
         EXPECT_EQ(e.forms, c.forms);
-        EXPECT_TRUE(same(entry_name_colour(e), c.colour));
+        EXPECT_TRUE(same(entry_name_colour(e, settings), c.colour));
         // The scan keeps the extension behind its copy of the name.
         ListedEntries entries = scanned({c.found});
         ASSERT_EQ(entries.listed.size(), 1u);
@@ -272,7 +276,7 @@ TEST(Scan, NamesInEveryScriptInTheNameOrder) {
         "b",         "B2",        "evil\xE2\x80\xAE",
     };
     test_colours();
-    config.sort_method = sort_by_name;
+    settings.sort_method = sort_by_name;
     std::vector<FindRecord> found;
     for (size_t k = order.size(); k-- > 0;) found.push_back(record(order[k].c_str()));
     EXPECT_EQ(names_of(scanned(found)), order);
@@ -283,8 +287,8 @@ TEST(Scan, NamesInEveryScriptInTheNameOrder) {
 // order does not depend on the width.
 TEST(Scan, LongExtensionsAreKeptWholeAndSortByTheirFirstThree) {
     test_colours();
-    std::memcpy(config.ext_name[2], "JPE", 4);
-    config.sort_method = 2;  // by extension, then by name
+    std::memcpy(settings.ext_name[2], "JPE", 4);
+    settings.sort_method = 2;  // by extension, then by name
     const std::string ext200(200, 'z');
     ListedEntries entries = scanned({
         record("c.jpeg"),
@@ -319,8 +323,8 @@ TEST(Scan, LongExtensionsAreKeptWholeAndSortByTheirFirstThree) {
         EXPECT_EQ(e.forms, order[k].forms) << k;
         EXPECT_TRUE(entry_has_extension(e));
     }
-    EXPECT_TRUE(same(entry_name_colour(*entries.listed[2]), config.ext_colour[2]));
-    EXPECT_TRUE(same(entry_name_colour(*entries.listed[4]), config.ext_colour[2]));
+    EXPECT_TRUE(same(entry_name_colour(*entries.listed[2], settings), settings.ext_colour[2]));
+    EXPECT_TRUE(same(entry_name_colour(*entries.listed[4], settings), settings.ext_colour[2]));
 }
 
 // The widest name parts (beside an extension and without one) and

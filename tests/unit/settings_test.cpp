@@ -25,11 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProcessEnd {
-    int status;
-};
-void throw_process_end(int status) { throw ProcessEnd{status}; }
-
 // Runs each test in a fresh directory, with an empty PATH and the user's
 // own folder and the system's below it, so the settings file is looked for
 // only there.
@@ -46,7 +41,6 @@ class SettingsFile : public ::testing::Test {
         setenv("HOME", (dir / "home").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         setenv("XDG_CONFIG_DIRS", (dir / "system").c_str(), 1);
-        config = Config{};
     }
     void TearDown() override {
         fs::current_path(old_cwd);
@@ -63,20 +57,13 @@ class SettingsFile : public ::testing::Test {
         std::ifstream in(dir / path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    // The save's end status, 0 when it went through.
-    int save() {
-        ConsoleSetup setup;
-        console_setup(setup);
-        set_end_process_hook(throw_process_end);
-        int status = 0;
-        try {
-            save_settings();
-        } catch (const ProcessEnd& end) {
-            status = end.status;
-        }
-        set_end_process_hook(nullptr);
-        return status;
+    // The record edited, as the configuration program takes it: the file
+    // found, else the defaults.
+    Config load() {
+        loaded = load_settings();
+        return loaded.found() ? loaded.values : default_settings();
     }
+    LoadedSettings loaded;
     SavedVariables variables;
     fs::path old_cwd, dir;
 };
@@ -107,9 +94,11 @@ TEST(SettingsCoding, LetterAndPlainRoundTrips) {
 
 TEST_F(SettingsFile, DefaultsSaveAsTheEightyTwoDefaultBytes) {
     // With no file anywhere, to the user's own file, its folder made.
-    apply_default_settings();
-    EXPECT_EQ(config.config_path, (dir / "config/qlst/qlst.cfg").string());
-    save_settings();
+    Config values = load();
+    EXPECT_EQ(settings_file_for(loaded), (dir / "config/qlst/qlst.cfg").string());
+    SavedSettings saved = save_settings(values, loaded);
+    EXPECT_EQ(saved.end, RunEnd::done);
+    EXPECT_EQ(saved.path, (dir / "config/qlst/qlst.cfg").string());
     EXPECT_EQ(read_at("config/qlst/qlst.cfg"), default_settings_bytes());
     EXPECT_FALSE(fs::exists(dir / "qlst.cfg"));
     // The file that the build writes beside the program, and installs, is
@@ -119,21 +108,23 @@ TEST_F(SettingsFile, DefaultsSaveAsTheEightyTwoDefaultBytes) {
     EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(built), {}), read_at("config/qlst/qlst.cfg"));
 }
 
-TEST_F(SettingsFile, NoFileLeavesTheRecordAndReportsOne) {
+TEST_F(SettingsFile, NoFileIsFoundNowhere) {
     // Nothing there, then a directory named like the file, passed over.
     for (bool directory : {false, true}) {
         if (directory) fs::create_directory(dir / "qlst.cfg");
-        config.columns = 4;
-        EXPECT_EQ(load_settings(), 1) << directory;
-        EXPECT_EQ(config.columns, 4) << directory;
-        EXPECT_TRUE(config.config_path.empty()) << directory;
+        LoadedSettings none = load_settings();
+        EXPECT_FALSE(none.found()) << directory;
+        EXPECT_TRUE(none.path.empty()) << directory;
+        EXPECT_EQ(settings_bytes(none.values), std::string(settings_bytes(Config{}))) << directory;
     }
 }
 
 TEST_F(SettingsFile, EmptyFileReadsEveryByteAsEndOfFile) {
     write_at("qlst.cfg", {});
-    ASSERT_EQ(load_settings(), 0);
-    EXPECT_EQ(config.config_path, "qlst.cfg");  // the current directory, read below "."
+    LoadedSettings loaded = load_settings();
+    ASSERT_TRUE(loaded.found());
+    EXPECT_EQ(loaded.path, "qlst.cfg");  // the current directory, read below "."
+    const Config& config = loaded.values;
 
     for (int v : {config.columns, config.commas, config.clear_screen, config.auto_columns, config.sort_method,
                   config.pause, config.info1_colour.foreground, config.size_colour.background, config.reserved_1,
@@ -145,22 +136,22 @@ TEST_F(SettingsFile, EmptyFileReadsEveryByteAsEndOfFile) {
     for (const auto& text : config.ext_name) EXPECT_STREQ(text, "");
 }
 
-TEST_F(SettingsFile, ShortFileKeepsTextsWithNoByteLeftAndCutsTheLastOne) {
+TEST_F(SettingsFile, ShortFileLeavesTextsWithNoByteLeftEmptyAndCutsTheLastOne) {
     auto bytes = default_settings_bytes();
     bytes.resize(52 + 4);  // EXE and the C of CMD
     write_at("qlst.cfg", bytes);
-    std::strcpy(config.ext_name[2], "OLD");
-    ASSERT_EQ(load_settings(), 0);
-    EXPECT_STREQ(config.ext_name[0], "EXE");
-    EXPECT_STREQ(config.ext_name[1], "C");
-    EXPECT_STREQ(config.ext_name[2], "OLD");
-    EXPECT_EQ(config.search_attributes, 55);
+    LoadedSettings loaded = load_settings();
+    ASSERT_TRUE(loaded.found());
+    EXPECT_STREQ(loaded.values.ext_name[0], "EXE");
+    EXPECT_STREQ(loaded.values.ext_name[1], "C");
+    EXPECT_STREQ(loaded.values.ext_name[2], "");  // nothing fills a text before its load
+    EXPECT_EQ(loaded.values.search_attributes, 55);
 }
 
 TEST_F(SettingsFile, OddFilesLoadByTheCodingRules) {
     // 82 bytes of 0xFF, and a file of 1 MiB whose tail is ignored.
     write_at("qlst.cfg", std::vector<unsigned char>(82, 0xFF));
-    ASSERT_EQ(load_settings(), 0);
+    Config config = load_settings().values;
     EXPECT_EQ(config.columns, 255 - 97);
     EXPECT_EQ(config.min_files_3, 255);
     EXPECT_STREQ(config.ext_name[9], "\xFF\xFF\xFF");
@@ -168,13 +159,13 @@ TEST_F(SettingsFile, OddFilesLoadByTheCodingRules) {
     auto big = default_settings_bytes();
     big.resize(1 << 20, 'z');
     write_at("qlst.cfg", big);
-    ASSERT_EQ(load_settings(), 0);
+    config = load_settings().values;
     EXPECT_EQ(config.columns, 2);
     EXPECT_STREQ(config.ext_name[9], "GIF");
 }
 
 TEST_F(SettingsFile, ValuesRoundTripThroughSaveAndLoad) {
-    apply_default_settings();
+    Config config = load();
     config.min_files_3 = 10;
     config.min_files_4 = 13;
     config.min_files_6 = 26;
@@ -182,9 +173,8 @@ TEST_F(SettingsFile, ValuesRoundTripThroughSaveAndLoad) {
     config.reserved_1 = 7;
     config.reserved_2 = -3;
     config.columns = 300;
-    save_settings();
-    config = Config{};
-    ASSERT_EQ(load_settings(), 0);
+    ASSERT_EQ(save_settings(config, loaded).end, RunEnd::done);
+    config = load_settings().values;
     EXPECT_EQ(config.min_files_3, 10);
     EXPECT_EQ(config.min_files_4, 13);
     EXPECT_EQ(config.min_files_6, 26);
@@ -224,15 +214,13 @@ TEST_F(SettingsFile, ShortTextsKeepTheirPlaceThroughSaveAndLoad) {
         bytes[52 + 1] = 0;
         bytes.resize(c.size);
         write_at("qlst.cfg", bytes);
-        config = Config{};
-        ASSERT_EQ(load_settings(), 0);
+        Config config = load();
         for (int i = 0; i < 10; i++) EXPECT_STREQ(config.ext_name[i], c.texts[i]) << i;
-        save_settings();
+        ASSERT_EQ(save_settings(config, loaded).end, RunEnd::done);
         auto saved = read_at("qlst.cfg");
         ASSERT_EQ(saved.size(), 82u);
         EXPECT_EQ(std::string(saved.begin() + 52, saved.end()), c.saved);
-        config = Config{};
-        ASSERT_EQ(load_settings(), 0);
+        config = load();
         for (int i = 0; i < 10; i++) EXPECT_STREQ(config.ext_name[i], c.texts[i]) << i;
     }
 }
@@ -254,9 +242,11 @@ TEST_F(SettingsFile, FirstCandidateThatCanBeReadIsLoaded) {
     write_at("rel/qlst/qlst.cfg", file_of_columns(9));  // a relative XDG entry is never looked at
     for (const Place& p : places) write_at(p.file, file_of_columns(p.columns));
     for (const Place& p : places) {
-        ASSERT_EQ(load_settings(), 0) << p.file;
-        EXPECT_EQ(config.columns, p.columns) << p.file;
-        EXPECT_EQ(config.config_path, std::string(p.file) == "qlst.cfg" ? "qlst.cfg" : (dir / p.file).string());
+        LoadedSettings loaded = load_settings();
+        ASSERT_TRUE(loaded.found()) << p.file;
+        EXPECT_EQ(loaded.values.columns, p.columns) << p.file;
+        EXPECT_EQ(loaded.path, std::string(p.file) == "qlst.cfg" ? "qlst.cfg" : (dir / p.file).string());
+        EXPECT_EQ(loaded.system_default, std::string(p.file).rfind('s', 0) == 0) << p.file;
         fs::remove(dir / p.file);
         // What cannot be read in its place is passed over.
         if (std::string(p.file) == "qlst.cfg") {
@@ -265,8 +255,7 @@ TEST_F(SettingsFile, FirstCandidateThatCanBeReadIsLoaded) {
             ASSERT_EQ(mkfifo((dir / p.file).c_str(), 0644), 0);
         }
     }
-    EXPECT_EQ(load_settings(), 1);
-    EXPECT_TRUE(config.config_path.empty());
+    EXPECT_FALSE(load_settings().found());
 }
 
 TEST_F(SettingsFile, FileThatCannotBeReadIsPassedOverAndNeverReplaced) {
@@ -275,9 +264,9 @@ TEST_F(SettingsFile, FileThatCannotBeReadIsPassedOverAndNeverReplaced) {
     write_at("config/qlst/qlst.cfg", file_of_columns(4));
     fs::permissions(dir / "config/qlst/qlst.cfg", fs::perms::owner_write);
     write_at("system/qlst/qlst.cfg", file_of_columns(3));
-    ASSERT_EQ(load_settings(), 0);
+    Config config = load();
     EXPECT_EQ(config.columns, 3);
-    EXPECT_EQ(save(), 1);
+    EXPECT_EQ(save_settings(config, loaded).end, RunEnd::settings_not_opened);
     fs::permissions(dir / "config/qlst/qlst.cfg", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(read_at("config/qlst/qlst.cfg"), file_of_columns(4));
 }
@@ -314,15 +303,14 @@ TEST_F(SettingsFile, WhereASaveWrites) {
                 write_at(file, before.back());
             }
         }
-        config = Config{};
-        if (load_settings() == 1) apply_default_settings();
+        Config config = load();
         config.pause = 0;  // a change, so the file written shows it
-        int status = save();
+        SavedSettings saved = save_settings(config, loaded);
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(status, c.written[0] != '\0' ? 0 : 1);
+        EXPECT_EQ(saved.end, c.written[0] != '\0' ? RunEnd::done : RunEnd::settings_not_opened);
         std::string written = c.written;
         if (!written.empty()) {
-            EXPECT_EQ(config.config_path, written == "qlst.cfg" ? written : (dir / written).string());
+            EXPECT_EQ(saved.path, written == "qlst.cfg" ? written : (dir / written).string());
         }
         for (size_t k = 0; k < c.files.size(); k++) {
             if (c.files[k] == c.written || c.files[k].back() == '/') continue;
@@ -342,22 +330,22 @@ TEST_F(SettingsFile, ASaveCopiesTheSystemsDefaultOnlyWhileNothingChanged) {
     short_default.resize(60);
     for (const auto& bytes : {file_of_columns(3), short_default}) {
         write_at("system/qlst/qlst.cfg", bytes);
-        ASSERT_EQ(load_settings(), 0);
-        EXPECT_TRUE(save_copies_system_default());
+        Config config = load();
+        EXPECT_TRUE(save_copies_system_default(config, loaded));
         config.pause = 0;
-        EXPECT_FALSE(save_copies_system_default());
+        EXPECT_FALSE(save_copies_system_default(config, loaded));
         config.pause = 1;
-        EXPECT_TRUE(save_copies_system_default());
+        EXPECT_TRUE(save_copies_system_default(config, loaded));
         config.ext_name[9][0] ^= 1;  // the last text counts too
-        EXPECT_FALSE(save_copies_system_default());
+        EXPECT_FALSE(save_copies_system_default(config, loaded));
     }
     // Any other file loaded, or none: every save writes.
     write_at("qlst.cfg", file_of_columns(3));
-    ASSERT_EQ(load_settings(), 0);
-    EXPECT_FALSE(save_copies_system_default());
+    Config config = load();
+    EXPECT_FALSE(save_copies_system_default(config, loaded));
     fs::remove_all(dir / "qlst.cfg");
     fs::remove_all(dir / "system");
-    ASSERT_EQ(load_settings(), 1);
-    apply_default_settings();
-    EXPECT_FALSE(save_copies_system_default());
+    config = load();
+    ASSERT_FALSE(loaded.found());
+    EXPECT_FALSE(save_copies_system_default(config, loaded));
 }

@@ -132,3 +132,45 @@ TEST(ShowText, CutToColumnsAndWhatFits) {
         EXPECT_EQ(used, c.used) << c.bytes;
     }
 }
+
+// The cut of a text too wide for its field, '~' in place of what is left
+// out, at the end or at the start; never a wide character in half.
+TEST(ShowText, CutKeepingTheStartOrTheEnd) {
+    const std::string wide = "\xE6\x97\xA5";  // 日
+    struct Case {
+        std::string bytes;
+        size_t columns;
+        std::string start;  // what shows, '~' included, and its columns
+        size_t start_used;
+        std::string end;
+        size_t end_used;
+    };
+    const Case cases[] = {
+        {"abcdef", 6, "abcdef", 6, "abcdef", 6},  // fits: whole
+        {"abcdef", 4, "abc~", 4, "~def", 4},
+        {"abcdef", 1, "~", 1, "~", 1},
+        {"a" + wide + wide + "b", 3, "a~", 2, "~b", 2},
+        {"a" + wide + wide + "b", 5, "a" + wide + "~", 4, "~" + wide + "b", 4},
+        {"", 3, "", 0, "", 0},
+    };
+    auto text_of = [](const std::vector<ShownChar>& chars, size_t from, size_t to) {
+        std::string out;
+        for (size_t k = from; k < to; k++)
+            out += chars[k].ch == (cell_unicode | 0x65E5) ? "\xE6\x97\xA5"
+                                                          : std::string(1, static_cast<char>(chars[k].ch));
+        return out;
+    };
+    for (const Case& c : cases) {
+        std::vector<ShownChar> chars(c.bytes.size() + 1);
+        size_t count = show_text(c.bytes.data(), c.bytes.size(), Charset::utf8, chars.data());
+        std::vector<ShownChar> copy = chars;
+        size_t used;
+        size_t fit = cut_keeping_start(copy.data(), count, c.columns, &used);
+        EXPECT_EQ(text_of(copy, 0, fit), c.start) << c.bytes << " in " << c.columns;
+        EXPECT_EQ(used, c.start_used) << c.bytes << " in " << c.columns;
+        copy = chars;
+        size_t first = cut_keeping_end(copy.data(), count, c.columns, &used);
+        EXPECT_EQ(text_of(copy, first, count), c.end) << c.bytes << " in " << c.columns;
+        EXPECT_EQ(used, c.end_used) << c.bytes << " in " << c.columns;
+    }
+}

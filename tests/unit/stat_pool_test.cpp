@@ -108,10 +108,10 @@ struct Ended {};
 // colour terminal, with the given number of threads.
 std::string listing(const TempDir& dir, int method, int threads, bool with_vanishing, int startable = -1) {
     if (with_vanishing) make_vanishing(dir);
-    apply_default_settings();
-    config.pause = 0;
-    config.sort_method = method;
     Listing run;
+    run.settings = default_settings();
+    run.settings.pause = 0;
+    run.settings.sort_method = method;
     run.path.terms = {{c_pattern(dir.path) + "\\*.*"}};
     run.drive_figures = {1 << 30, 1 << 29};
     run.screen_rows = 25;
@@ -126,9 +126,9 @@ std::string listing(const TempDir& dir, int method, int threads, bool with_vanis
     listed = &dir;
     set_end_process_hook(throw_ended);
     try {
-        run.entries = scan_directory(run.path.terms);
+        run.entries = scan_directory(run.path.terms, run.settings);
         if (!run.entries.failure.empty()) write_text(("Cannot read: " + run.entries.failure).c_str());
-        run.columns = layout_columns(run.entries.count);
+        run.layout = layout_columns(run.settings, run.entries.count, run.entries.widest, run.width);
         PageStart page;
         if (draw_columns(run, &page)) draw_summary(run);
         console_finish();

@@ -273,7 +273,7 @@ void report_failure(const char* text) {
         return;
     }
     std::vector<ShownChar> chars(length);
-    size_t count = shown_chars(text, length, chars.data());
+    size_t count = show_text(text, length, glyphs.charset, chars.data());
     // What the console wrote so far goes first; then, for the message
     // alone, the output goes to standard error, and a failed write of it
     // does not end the run.
@@ -288,7 +288,7 @@ void report_failure(const char* text) {
     if (errors == ConsoleSetup::Errors::same) {
         // Standard output's own terminal: drawn as the rest of the screen.
         set_colours(failure_colours);
-        write_shown(chars.data(), count);
+        console_model_draw(chars.data(), count);
         write_line_end();
         presenter->flush(model_column());
     } else if (errors == ConsoleSetup::Errors::terminal) {
@@ -380,15 +380,20 @@ void write_formatted(const char* format, ...) {
     console_model_write(text.data(), static_cast<size_t>(n));
 }
 
-size_t shown_chars(const char* bytes, size_t length, ShownChar* out, size_t columns) {
-    return show_text(bytes, length, glyphs.charset, out, columns);
-}
-
-void write_shown(const ShownChar* chars, size_t count) { console_model_draw(chars, count); }
-
-void write_file_text(const char* bytes, size_t length) {
-    std::vector<ShownChar> chars(length);
-    write_shown(chars.data(), shown_chars(bytes, length, chars.data()));
+size_t write_file_text(const char* bytes, size_t length, const TextField& field) {
+    // What is kept from its start needs no more of the text decoded than
+    // its columns: no character takes more columns than it has bytes.
+    size_t decoded = field.cut == TextCut::keep_end ? SIZE_MAX : field.columns;
+    size_t room = std::min(length, decoded == SIZE_MAX ? length : decoded) + 2;
+    // A name (at most 255 bytes) needs no allocation.
+    ShownChar name_chars[258];
+    std::vector<ShownChar> longer(room > std::size(name_chars) ? room : 0);
+    ShownChar* chars = longer.empty() ? name_chars : longer.data();
+    size_t count = show_text(bytes, length, glyphs.charset, chars, decoded);
+    size_t first, used;
+    size_t end = fit_in_field(chars, count, field, &first, &used);
+    console_model_draw(chars + first, end - first);
+    return used;
 }
 
 size_t file_text_columns(const char* bytes, size_t length) {
@@ -399,7 +404,7 @@ size_t file_text_columns(const char* bytes, size_t length) {
     ShownChar name_chars[256];
     std::vector<ShownChar> longer(length > std::size(name_chars) ? length : 0);
     ShownChar* chars = longer.empty() ? name_chars : longer.data();
-    size_t count = shown_chars(bytes, length, chars);
+    size_t count = show_text(bytes, length, glyphs.charset, chars, SIZE_MAX);
     size_t columns = 0;
     for (size_t k = 0; k < count; k++) columns += chars[k].width;
     return columns;

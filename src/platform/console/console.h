@@ -113,17 +113,13 @@ void write_text(const char* text);
 void write_char(int c);
 void write_formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// A text of the file system (a name, a path: bytes, UTF-8 as a rule) as
-// this console shows it (show_text in its character set, to columns):
-// out needs room for length characters; returns their count.
-size_t shown_chars(const char* bytes, size_t length, ShownChar* out, size_t columns = SIZE_MAX);
-// Draws the characters at the cursor in the current attribute, each over
-// its columns (console_model_draw).
-void write_shown(const ShownChar* chars, size_t count);
-// A whole text of the file system at the cursor, as shown_chars shows it.
-void write_file_text(const char* bytes, size_t length);
-// The columns a text of the file system takes as shown_chars shows it; a
-// text of printable ASCII takes its length, and is not converted.
+// A text of the file system (a name, a path: bytes, UTF-8 as a rule) at
+// the cursor as this console shows it (show_text in its character set),
+// in the field given: whole, or as much of it as the field shows, cut as it
+// asks (platform/text/shown.h fit_in_field). Returns the columns written.
+size_t write_file_text(const char* bytes, size_t length, const TextField& field = {});
+// The columns a text of the file system takes as write_file_text shows
+// it; a text of printable ASCII takes its length, and is not converted.
 size_t file_text_columns(const char* bytes, size_t length);
 
 void clear_window();

@@ -21,21 +21,19 @@
 #include "platform/process/crew.h"
 #include "platform/process/worker_threads.h"
 #include "platform/sort/test_seam.h"
-#include "platform/text/ascii.h"
+#include "platform/text/names.h"
 
 namespace {
 
 SortThreads thread_settings;
 int last_threads = 1;
 
-// A key byte whose unsigned order is that of the folded signed value; the
-// terminator becomes 128, which no other byte gives.
-constexpr uint8_t end_byte = 128;
+// The key byte of each byte, as the name order's rule gives it
+// (order_key_byte): the terminator becomes 128, which no other byte gives.
+constexpr uint8_t end_byte = order_key_byte(0);
 constexpr std::array<uint8_t, 256> key_bytes = [] {
     std::array<uint8_t, 256> table{};
-    for (int c = 0; c < 256; c++) {
-        table[c] = static_cast<uint8_t>(static_cast<signed char>(ascii_upper(static_cast<char>(c))) + 128);
-    }
+    for (int c = 0; c < 256; c++) table[c] = order_key_byte(static_cast<unsigned char>(c));
     return table;
 }();
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/text/charset.h"
+#include "platform/text/width.h"
 
 // One character as the console shows it (its cell character, as
 // platform/text/charset.h codes them), with the combining marks drawn
@@ -31,6 +32,47 @@ struct ShownChar {
 // columns: enough to tell what of it fits there.
 size_t show_text(const char* bytes, size_t length, Charset charset, ShownChar* out, size_t columns = SIZE_MAX);
 
+// How a character above ASCII shows in a UTF-8 console, by its
+// information: as its code page 437 code, as itself, as a combining mark
+// joined to the character before it, or as '?' (a control, a
+// bidirectional control, a format character of no width, what the width
+// table cannot show, and a mark with no character before it in its
+// text). The rule of show_text, and of the name order, in which what
+// shows as '?' sorts as '?'.
+enum class ShownAs { code, itself, mark, question };
+ShownAs shown_as(const CharInfo& info, bool after_a_character);
+
 // How many of the characters, from the first, fit in columns; *used
 // receives their columns.
 size_t chars_in_columns(const ShownChar* chars, size_t count, size_t columns, size_t* used);
+
+// The cut of a text too wide for its field of columns, marked with '~':
+// the characters at its start (cut_keeping_start: the whole characters
+// that fit in columns - 1, then '~' in place of the next, so chars needs
+// room for one more) or at its end (cut_keeping_end: '~' in place of the
+// character before the whole characters at the end that fit in columns -
+// 1; returns where the shown characters begin). The text shows whole when
+// it fits. *used receives the columns shown.
+size_t cut_keeping_start(ShownChar* chars, size_t count, size_t columns, size_t* used);
+size_t cut_keeping_end(ShownChar* chars, size_t count, size_t columns, size_t* used);
+// The same cut of a text of one column a character (plain ASCII): how many
+// of its length characters show before the '~' that follows them when
+// *cut is set.
+inline size_t plain_cut_keeping_start(size_t length, size_t columns, bool* cut) {
+    *cut = length > columns && columns > 0;
+    return *cut ? columns - 1 : length;
+}
+
+// What of a text shows in a field: all of it when it fits in columns;
+// else, cut keeping its start or its end, what fits of it in cut_columns
+// (at most columns) with '~' (cut_keeping_start, cut_keeping_end); or, not
+// cut, the whole characters at its start that fit in columns.
+enum class TextCut { none, keep_start, keep_end };
+struct TextField {
+    size_t columns = SIZE_MAX;
+    size_t cut_columns = SIZE_MAX;
+    TextCut cut = TextCut::none;
+};
+// The characters of chars that the field shows: [*first, returned end),
+// chars having room for one more; *used receives their columns.
+size_t fit_in_field(ShownChar* chars, size_t count, const TextField& field, size_t* first, size_t* used);

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "config/settings.h"
+#include "../../support/key_order.h"
 #include "listing/scan.h"
 #include "platform/files/files.h"
 
@@ -37,8 +37,7 @@ void make_entry(const FindRecord& record, Entry* entry, char* name) {
     entry->name = name;
 }
 
-void insert_sorted(ReferenceList* list, const Entry& entry) {
-    int method = config.sort_method;
+void insert_sorted(ReferenceList* list, const Entry& entry, int method) {
     ReferenceNode* in_front = nullptr;
     for (ReferenceNode* node = *list; node && !goes_before(entry, node->entry, method); node = node->next) {
         in_front = node;

@@ -31,9 +31,9 @@ struct ReferenceNode {
 using ReferenceList = ReferenceNode*;
 
 // Inserts a node holding a copy of the entry in front of the first node it
-// goes before for config.sort_method: by name or extension before the first
+// goes before for the sort method: by name or extension before the first
 // node that is not less (so before its equals), by size before the first
 // larger one, and at the end for any other method.
-void insert_sorted(ReferenceList* list, const Entry& entry);
+void insert_sorted(ReferenceList* list, const Entry& entry, int method);
 // Frees every node of the chain.
 void free_chain(ReferenceList* list);

@@ -1,10 +1,12 @@
 // Names of the file system (bytes, read as UTF-8) as the listing sorts them
 // and as the extension table compares them: the order text of a name and
 // its code page 437 codes.
+#include "platform/text/names.h"
+
 #include <cstdint>
 
-#include "platform/files/files.h"
 #include "platform/text/letter_case.h"
+#include "platform/text/shown.h"
 #include "platform/text/utf8.h"
 #include "platform/text/width.h"
 
@@ -55,7 +57,7 @@ size_t order_text(const char* bytes, size_t length, char* out) {
         at += static_cast<size_t>(utf8_step(text + at, length - at, &code));
         CharInfo info = char_info(code);
         // What shows as '?' sorts as '?'.
-        if (info.cp437 == 0 && (info.width < 0 || (info.width == 0 && first))) {
+        if (shown_as(info, !first) == ShownAs::question) {
             out[n++] = '?';
             continue;
         }
