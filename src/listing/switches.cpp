@@ -50,6 +50,7 @@ constexpr ColourWhen colour_whens[] = {
 // --color without a WHEN.
 constexpr const char* colour_when_default = "always";
 
+// In the order of the help screen, which leaves --help out.
 constexpr LongSwitch long_table[] = {
     {"--help", LongValue::none, LongEffect::help, nullptr, "the help screen", nullptr},
     {"--color", LongValue::optional, LongEffect::colour, "WHEN", "colours: always, never, or on a terminal only",

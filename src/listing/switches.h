@@ -71,7 +71,7 @@ enum class SwitchOutcome {
     end_of_switches,  // with the next argument; it and every later one is a path
     help,             // the help screen, then the end of the run with status 0
     version,          // the version line, then the end of the run with status 0
-    configuration,    // the configuration program, which ends the process
+    configuration,    // the configuration program, whose end is the run's
     invalid,          // "Invalid switch, so there." and the end of the run with status 1
 };
 
