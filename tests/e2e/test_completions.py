@@ -40,11 +40,13 @@ printf '%s\n' "${COMPREPLY[@]}"
 
 # zsh completes only inside its line editor: an interactive zsh on a
 # pseudo-terminal gets the line and a Tab, and compadd writes down every
-# match that it is handed to offer.
+# match that it is handed to offer. The list is shown without asking first
+# (LISTMAX): a "do you wish to see all" question, which zsh asks now and then
+# on the pseudo-terminal, would take the ^U typed next as its answer.
 ZSH = r"""
 zmodload zsh/zpty
 zpty z zsh -f -i
-zpty -w z "PS1='READY%# '; fpath=(${(q)1} \$fpath); autoload -Uz compinit; compinit -u -D"
+zpty -w z "PS1='READY%# '; LISTMAX=100000; fpath=(${(q)1} \$fpath); autoload -Uz compinit; compinit -u -D"
 zpty -w z "compadd() { if [[ \${(j: :)@} != *-[OAD]* ]]; then local -a hits; builtin compadd -O hits \"\$@\"; print -rl -- \$hits >>${(q)2}; fi; builtin compadd \"\$@\"; }"
 zpty -r z out '*READY\# *READY\# '
 zpty -w -n z "$3"$'\t'
