@@ -1,4 +1,5 @@
-// get_char and read_line over keys fed through the keyboard's test seam.
+// get_char, read_key and read_line over keys fed through the keyboard's
+// test seam.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -53,6 +54,16 @@ TEST(GetChar, WithoutTerminalGivesEnterAtOnce) {
     console_setup(s);
     EXPECT_EQ(get_char(), 13);
     EXPECT_FALSE(console_is_interactive());
+}
+
+TEST(ReadKey, ExtendedKeysAfterTheCharacterCodes) {
+    setup_with_keys("\x1b[Ba\x1b[6~\x1b[D\x7f");
+    EXPECT_EQ(read_key(), KEY_DOWN);
+    EXPECT_EQ(read_key(), 'a');
+    EXPECT_EQ(read_key(), KEY_PGDN);
+    EXPECT_EQ(read_key(), KEY_LEFT);
+    EXPECT_EQ(read_key(), KEY_BACKSPACE);
+    EXPECT_EQ(read_key(), KEY_ENTER);  // no more keys
 }
 
 TEST(ReadLine, CapacityLimitsWhatIsTakenAndEchoed) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/keyboard/key_codes.h"
 #include "platform/text/shown.h"
 
 // A foreground colour number followed by a background colour number.
@@ -156,6 +157,11 @@ long rows_advanced();
 // Waits for one keystroke; 0 for an extended key, whose scan code the next
 // call gives at once.
 int get_char();
+
+// One keystroke as a Key: get_char's code, or for an extended key
+// extended_key_base plus the scan code that follows its 0 (KEY_UP and the
+// like).
+Key read_key();
 
 // A function that get_char runs after the process was stopped and
 // continued, before it waits again, so a full screen can redraw itself.

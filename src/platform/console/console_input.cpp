@@ -1,10 +1,10 @@
 // The console's key input: get_char over the keyboard (raw mode, the
 // output flushed first, the redraw after a stop and a continue, the end
-// when the terminal is gone), and the line entry (read_line).
+// when the terminal is gone), the keys in their one encoding (read_key),
+// and the line entry (read_line).
 #include "platform/console/console.h"
 #include "platform/console/console_state.h"
 #include "platform/console/terminal.h"
-#include "platform/keyboard/key_codes.h"
 #include "platform/keyboard/keyboard.h"
 
 // Waits for a key in raw mode. After a stop and a continue, raw mode comes
@@ -31,28 +31,30 @@ int get_char() {
 
 void console_on_continue(void (*redraw)()) { console_state.redraw_after_continue = redraw; }
 
+Key read_key() {
+    int c = get_char();
+    if (c != 0) return c;
+    return extended_key_base + get_char();
+}
+
 char* read_line(char* buffer) {
     int capacity = static_cast<unsigned char>(buffer[0]);
     int count = 0;
     for (;;) {
-        int c = get_char();
-        if (c == KEY_ENTER) break;
-        if (c == 0) {
-            int scan = get_char();
-            if (scan != SCAN_LEFT) continue;  // other extended keys are ignored
-            c = KEY_BACKSPACE;
-        }
-        if (c == KEY_BACKSPACE) {
+        Key key = read_key();
+        if (key == KEY_ENTER) break;
+        if (key == KEY_BACKSPACE || key == KEY_LEFT) {
             if (count > 0) {
                 count--;
                 write_text("\b \b");
             }
             continue;
         }
+        if (key >= extended_key_base) continue;  // other extended keys are ignored
         if (count < capacity - 1) {
-            buffer[2 + count] = static_cast<char>(c);
+            buffer[2 + count] = static_cast<char>(key);
             count++;
-            write_char(c);
+            write_char(key);
         }
     }
     buffer[1] = static_cast<char>(count);
