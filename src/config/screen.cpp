@@ -91,10 +91,10 @@ bool colour_step_of_key(Key key, ColourStep* step) {
     }
 }
 
-char* read_field(char* buffer, int column, int row) {
+std::string read_field(size_t capacity, int column, int row) {
     field = {true, column, row};
     blank_field();
-    char* text = read_line(buffer);
+    std::string text = read_line(capacity);
     field.active = false;
     return text;
 }

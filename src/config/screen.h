@@ -2,6 +2,9 @@
 // colours, the colour steps, the entry field that survives a redraw, and
 // the loop of a screen of items with one highlighted.
 #pragma once
+#include <cstddef>
+#include <string>
+
 #include "platform/console/console.h"
 
 // The screens' fixed colours.
@@ -31,9 +34,9 @@ void apply_colour_step(ColourPair* pair, ColourStep step);
 // step the foreground, page up and page down the background.
 bool colour_step_of_key(Key key, ColourStep* step);
 
-// read_line in the field at column, row (highlight colours, three blanks
-// first); what was typed survives a redraw while it runs.
-char* read_field(char* buffer, int column, int row);
+// read_line of capacity in the field at column, row (highlight colours,
+// three blanks first); what was typed survives a redraw while it runs.
+std::string read_field(size_t capacity, int column, int row);
 
 // A screen of items, one of them highlighted: what sets one screen apart.
 struct ListScreen {

@@ -2,7 +2,6 @@
 // test seam.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "platform/console/console.h"
@@ -22,15 +21,9 @@ void setup_with_keys(const std::string& keys) {
     keyboard_feed_for_test(keys.data(), keys.size());
 }
 
-std::string read(int capacity, const std::string& keys, int* count) {
+std::string read(size_t capacity, const std::string& keys) {
     setup_with_keys(keys);
-    char buffer[40];
-    std::memset(buffer, 'Z', sizeof buffer);
-    buffer[0] = static_cast<char>(capacity);
-    char* text = read_line(buffer);
-    EXPECT_EQ(text, buffer + 2);
-    *count = buffer[1];
-    return text;
+    return read_line(capacity);
 }
 
 std::string row1() {
@@ -67,11 +60,13 @@ TEST(ReadKey, ExtendedKeysAfterTheCharacterCodes) {
 }
 
 TEST(ReadLine, CapacityLimitsWhatIsTakenAndEchoed) {
-    int count = 0;
-    EXPECT_EQ(read(4, "abcde\r", &count), "abc");
-    EXPECT_EQ(count, 3);
+    EXPECT_EQ(read(4, "abcde\r"), "abc");
     EXPECT_EQ(row1(), "abc");
     EXPECT_EQ(cursor_column(), 4);
+    for (size_t capacity : {0, 1}) {
+        EXPECT_EQ(read(capacity, "ab\r"), "") << capacity;
+        EXPECT_EQ(cursor_column(), 1) << capacity;
+    }
 }
 
 TEST(ReadLine, BackspaceAndCursorLeftRemove) {
@@ -97,9 +92,7 @@ TEST(ReadLine, BackspaceAndCursorLeftRemove) {
         {" \r", " ", ""},
     };
     for (const Case& c : cases) {
-        int count = 0;
-        EXPECT_EQ(read(4, c.keys, &count), c.text) << c.keys;
-        EXPECT_EQ(count, static_cast<int>(std::strlen(c.text))) << c.keys;
+        EXPECT_EQ(read(4, c.keys), c.text) << c.keys;
         EXPECT_EQ(row1(), c.shown) << c.keys;
     }
 }
@@ -108,8 +101,7 @@ TEST(ReadLine, EchoesAtTheCursorInTheCurrentColours) {
     setup_with_keys("ab\x7f\r");
     move_cursor(15, 3);
     set_colours(15, 1);
-    char buffer[8] = {4};
-    read_line(buffer);
+    read_line(4);
     EXPECT_EQ(console_cell(15, 3).ch, 'a');
     EXPECT_EQ(console_cell(15, 3).attr, 0x1F);
     EXPECT_EQ(console_cell(16, 3).ch, ' ');

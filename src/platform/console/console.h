@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/keyboard/key_codes.h"
 #include "platform/text/shown.h"
@@ -167,6 +168,9 @@ Key read_key();
 // continued, before it waits again, so a full screen can redraw itself.
 void console_on_continue(void (*redraw)());
 
-// buffer[0] holds the capacity, buffer[1] receives the count, the text
-// starts at buffer + 2 and is zero-terminated. Returns buffer + 2.
-char* read_line(char* buffer);
+// A line typed at the cursor, echoed in the current colours, up to Enter:
+// at most capacity - 1 characters are taken (the rest are neither stored
+// nor echoed); Backspace and cursor left remove the last one (echoing 8,
+// blank, 8), other extended keys are ignored, any other key (Esc among
+// them) is a character.
+std::string read_line(size_t capacity);

@@ -2,6 +2,8 @@
 // output flushed first, the redraw after a stop and a continue, the end
 // when the terminal is gone), the keys in their one encoding (read_key),
 // and the line entry (read_line).
+#include <string>
+
 #include "platform/console/console.h"
 #include "platform/console/console_state.h"
 #include "platform/console/terminal.h"
@@ -37,27 +39,23 @@ Key read_key() {
     return extended_key_base + get_char();
 }
 
-char* read_line(char* buffer) {
-    int capacity = static_cast<unsigned char>(buffer[0]);
-    int count = 0;
+std::string read_line(size_t capacity) {
+    std::string text;
     for (;;) {
         Key key = read_key();
         if (key == KEY_ENTER) break;
         if (key == KEY_BACKSPACE || key == KEY_LEFT) {
-            if (count > 0) {
-                count--;
+            if (!text.empty()) {
+                text.pop_back();
                 write_text("\b \b");
             }
             continue;
         }
         if (key >= extended_key_base) continue;  // other extended keys are ignored
-        if (count < capacity - 1) {
-            buffer[2 + count] = static_cast<char>(key);
-            count++;
+        if (text.size() + 1 < capacity) {
+            text.push_back(static_cast<char>(key));
             write_char(key);
         }
     }
-    buffer[1] = static_cast<char>(count);
-    buffer[2 + count] = 0;
-    return buffer + 2;
+    return text;
 }
