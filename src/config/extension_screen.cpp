@@ -2,6 +2,8 @@
 // colour pairs, edited in place, stepped like the colour screen's pairs.
 #include "config/extension_screen.h"
 
+#include <string>
+
 #include "config/settings.h"
 #include "platform/text/ascii.h"
 
@@ -65,9 +67,8 @@ void paint_extension_item(int item, int highlighted) {
 
 void edit_extension(int item) {
     if (item < 0 || item >= return_item) return;
-    char buffer[2 + 4] = {4};
-    const char* typed = read_field(buffer, text_column, item_row(item));
-    store_extension_text(config.ext_name[item], typed, static_cast<unsigned char>(buffer[1]));
+    std::string typed = read_field(4, text_column, item_row(item));
+    store_extension_text(config.ext_name[item], typed.c_str(), static_cast<int>(typed.size()));
     paint_extension_item(item, 1);
 }
 

@@ -108,9 +108,8 @@ void show_value(int item) {
 }
 
 void read_threshold(int item) {
-    // Room for four characters and the terminator.
-    char buffer[2 + 5] = {5};
-    *threshold_field(item) = threshold_value(read_field(buffer, value_column, menu_items[item].row));
+    // Four characters at most (-999 to 9999).
+    *threshold_field(item) = threshold_value(read_field(5, value_column, menu_items[item].row).c_str());
 }
 
 void draw_menu_with_item() {

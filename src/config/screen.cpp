@@ -1,6 +1,6 @@
-// The configuration screens' toolkit: read_key, the framed title, the
-// colour steps, the entry field kept across a redraw, and the loop shared
-// by the main menu, the colour screen and the extension screen.
+// The configuration screens' toolkit: the framed title, the colour steps,
+// the entry field kept across a redraw, and the loop shared by the main
+// menu, the colour screen and the extension screen.
 #include "config/screen.h"
 
 #include <string>
@@ -51,12 +51,6 @@ void move_highlight(const ListScreen& screen, int to) {
 
 }  // namespace
 
-int read_key() {
-    int c = get_char();
-    if (c != 0) return c;
-    return get_char() + extended_key_base;
-}
-
 void write_framed(const char* lead, int colour, const char* title) {
     set_text_colour(frame_colour);
     write_text(lead);
@@ -87,7 +81,7 @@ void apply_colour_step(ColourPair* pair, ColourStep step) {
     }
 }
 
-bool colour_step_of_key(int key, ColourStep* step) {
+bool colour_step_of_key(Key key, ColourStep* step) {
     switch (key) {
     case KEY_RIGHT: *step = ColourStep::fg_up; return true;
     case KEY_LEFT: *step = ColourStep::fg_down; return true;
@@ -97,10 +91,10 @@ bool colour_step_of_key(int key, ColourStep* step) {
     }
 }
 
-char* read_field(char* buffer, int column, int row) {
+std::string read_field(size_t capacity, int column, int row) {
     field = {true, column, row};
     blank_field();
-    char* text = read_line(buffer);
+    std::string text = read_line(capacity);
     field.active = false;
     return text;
 }
@@ -113,7 +107,7 @@ void run_list_screen(const ListScreen& screen) {
     int last = screen.item_count - 1;
     bool leave = false;
     while (!leave) {
-        int key = read_key();
+        Key key = read_key();
         int item = *screen.current;
         switch (key) {
         case KEY_ENTER:

@@ -1,9 +1,11 @@
-// What the three configuration screens share: the key reader, the framed
-// title, the fixed colours, the colour steps, the entry field that survives
-// a redraw, and the loop of a screen of items with one highlighted.
+// What the three configuration screens share: the framed title, the fixed
+// colours, the colour steps, the entry field that survives a redraw, and
+// the loop of a screen of items with one highlighted.
 #pragma once
+#include <cstddef>
+#include <string>
+
 #include "platform/console/console.h"
-#include "platform/keyboard/key_codes.h"
 
 // The screens' fixed colours.
 inline constexpr ColourPair highlight_colours = {colours::white, colours::blue};
@@ -15,10 +17,6 @@ inline constexpr int hint_colour = colours::light_grey;
 
 // Five upper-half blocks: a pair's foreground over its background.
 inline constexpr const char* swatch = "\xDF\xDF\xDF\xDF\xDF";
-
-// One keystroke: a character code, or extended_key_base plus the scan code
-// of an extended key (KEY_UP and the like).
-int read_key();
 
 // lead in the frame colour, the frame opening, title in its colour, the
 // frame closing; no line end. The banner of the listing and of the help
@@ -34,11 +32,11 @@ enum class ColourStep { fg_up, fg_down, bg_up, bg_down };
 void apply_colour_step(ColourPair* pair, ColourStep step);
 // The colour step of the colour and extension screens' keys: right and left
 // step the foreground, page up and page down the background.
-bool colour_step_of_key(int key, ColourStep* step);
+bool colour_step_of_key(Key key, ColourStep* step);
 
-// read_line in the field at column, row (highlight colours, three blanks
-// first); what was typed survives a redraw while it runs.
-char* read_field(char* buffer, int column, int row);
+// read_line of capacity in the field at column, row (highlight colours,
+// three blanks first); what was typed survives a redraw while it runs.
+std::string read_field(size_t capacity, int column, int row);
 
 // A screen of items, one of them highlighted: what sets one screen apart.
 struct ListScreen {
@@ -48,7 +46,7 @@ struct ListScreen {
     void (*paint)(int item, int highlighted);  // one item
     bool (*choose)(int item);                  // Enter or Space: true leaves the screen
     void (*escape)();                          // first thing Esc, Q or q do; may be none
-    void (*other_key)(int item, int key);      // every other key; may be none
+    void (*other_key)(int item, Key key);      // every other key; may be none
 };
 
 // Draws the screen and runs its keys until it is left: up and down move the

@@ -2,10 +2,9 @@
 // it was given, makes progress once the input has ended, gives codes in
 // range, and decides a key by its own bytes alone. get_char, fed the same
 // bytes, gives exactly that key stream; read_line builds the text those
-// keys call for, never more than capacity - 1 characters, count right.
+// keys call for, never more than capacity - 1 characters.
 #include <cstdint>
-#include <cstring>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -111,27 +110,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int expected : codes) FUZZ_CHECK(get_char() == expected);
     FUZZ_CHECK(get_char() == 13);
 
-    // read_line with a capacity from the first byte, in a buffer of exactly
-    // the size that capacity calls for.
+    // read_line with a capacity from the first byte.
     if (size == 0) return 0;
     int capacity = data[0];
-    size_t buffer_size = 2 + static_cast<size_t>(capacity > 0 ? capacity : 1);
-    std::unique_ptr<char[]> buffer(new char[buffer_size]);
-    std::memset(buffer.get(), 'Z', buffer_size);
-    buffer[0] = static_cast<char>(capacity);
     fuzz_console_in_memory(PresenterKind::plain, 300, 3);
     feed(data + 1, size - 1);
     std::vector<int> line_codes = decode_all(data + 1, size - 1);
     Line expected = model_read_line(line_codes, capacity);
 
-    char* text = read_line(buffer.get());
-    FUZZ_CHECK(text == buffer.get() + 2);
-    int count = static_cast<unsigned char>(buffer[1]);
-    FUZZ_CHECK(count <= (capacity > 0 ? capacity - 1 : 0));
-    FUZZ_CHECK(static_cast<size_t>(count) == expected.text.size());
-    FUZZ_CHECK(std::string(text, static_cast<size_t>(count)) ==
-               std::string(expected.text.begin(), expected.text.end()));
-    FUZZ_CHECK(text[count] == 0);
+    std::string text = read_line(static_cast<size_t>(capacity));
+    FUZZ_CHECK(static_cast<int>(text.size()) <= (capacity > 0 ? capacity - 1 : 0));
+    FUZZ_CHECK(text == std::string(expected.text.begin(), expected.text.end()));
     // The echo of every character taken and erased.
     FUZZ_CHECK(cursor_row() == 1);
     FUZZ_CHECK(cursor_column() == expected.column);

@@ -24,7 +24,7 @@ TEST(ConfigScreen, ColourStepHasNoLimits) {
 
 TEST(ConfigScreen, ColourKeys) {
     struct Case {
-        int key;
+        Key key;
         bool step;
         ColourStep expected;
     };
@@ -36,7 +36,7 @@ TEST(ConfigScreen, ColourKeys) {
         {KEY_UP, false, {}},
         {'Q', false, {}},
         {KEY_ENTER, false, {}},
-        {SCAN_RIGHT, false, {}},
+        {'M', false, {}},  // 77: cursor right's scan code, not its key
     };
     for (const Case& c : cases) {
         ColourStep step = ColourStep::fg_up;

@@ -1,9 +1,13 @@
 // Console services: one text console of cells, a cursor and a current
-// attribute, drawn on a terminal or written as plain text, and the keyboard.
+// attribute, drawn on a terminal or written as plain text, and the keyboard;
+// in four parts (the setup, the end of the process, drawing, keys), each in
+// a source of its own.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "platform/keyboard/key_codes.h"
 #include "platform/text/shown.h"
 
 // A foreground colour number followed by a background colour number.
@@ -37,35 +41,15 @@ enum : int {
 // The colours of every fatal message and of "No files found.".
 inline constexpr ColourPair failure_colours = {colours::light_red, colours::black};
 
+// --- The setup (console_setup.cpp) ---
+
 // Sets up the console on standard output: size, presenter (terminal or
 // plain text), character set, and the terminal restoration on every exit
 // path. Called once at process start; output before it is dropped.
 void console_init();
 
-// Flushes the output buffer and leaves the terminal as it was found.
-void console_finish();
-
 // True once console_init (or a test's setup) has put the console together.
 bool console_is_set_up();
-
-// Ends the process with the status after console_finish.
-[[noreturn]] void end_process(int status);
-
-// Ends the process with status 1 after a message that ends the run, in the
-// failure colours, on standard error, after everything the console wrote
-// so far. On a terminal the text goes out as given; elsewhere as a line of
-// its own, without the line breaks in front of it. Either way its line is
-// ended, so the shell's prompt starts a row of its own.
-[[noreturn]] void end_with_failure(const char* text);
-
-// A message of a failure that does not end the run (the run goes on, to
-// end with status 1): in the failure colours, on standard error, after
-// everything the console wrote so far, on a line of its own, its line
-// ended. The text is shown as a text of the file system is (show_text:
-// '?' for a control), so a path in it cannot act on the terminal. Standard
-// output goes on after it; a failed write of the message is not one of
-// standard output.
-void report_failure(const char* text);
 
 // Colour as the command line chooses: by the surroundings (a terminal, and
 // NO_COLOR unset), always (also into a pipe or a file, NO_COLOR aside), or
@@ -89,6 +73,41 @@ int output_width();
 // wrapping before; a terminal keeps its own columns. Before anything is
 // drawn.
 void console_choose_width(int columns);
+
+// Height of the screen in rows.
+int query_screen();
+// Width of the screen in columns.
+int query_screen_width();
+// True when keys can be read (a controlling terminal, or standard input on
+// a terminal, and standard output on a terminal): the listing pauses and
+// the configuration program runs only then.
+bool console_is_interactive();
+
+// --- The end of the process (console_end.cpp) ---
+
+// Flushes the output buffer and leaves the terminal as it was found.
+void console_finish();
+
+// Ends the process with the status after console_finish.
+[[noreturn]] void end_process(int status);
+
+// Ends the process with status 1 after a message that ends the run, in the
+// failure colours, on standard error, after everything the console wrote
+// so far. On a terminal the text goes out as given; elsewhere as a line of
+// its own, without the line breaks in front of it. Either way its line is
+// ended, so the shell's prompt starts a row of its own.
+[[noreturn]] void end_with_failure(const char* text);
+
+// A message of a failure that does not end the run (the run goes on, to
+// end with status 1): in the failure colours, on standard error, after
+// everything the console wrote so far, on a line of its own, its line
+// ended. The text is shown as a text of the file system is (show_text:
+// '?' for a control), so a path in it cannot act on the terminal. Standard
+// output goes on after it; a failed write of the message is not one of
+// standard output.
+void report_failure(const char* text);
+
+// --- Drawing (console_drawing.cpp) ---
 
 // From now on, until called with 0, nothing is drawn from column
 // `columns` of a row on (taken as at most the screen's width, so the last
@@ -129,28 +148,29 @@ void clear_window();
 // another line end would leave an empty row behind.
 void write_line_end();
 
-// Waits for one keystroke; 0 for an extended key, whose scan code the next
-// call gives at once.
-int get_char();
-
-// A function that get_char runs after the process was stopped and
-// continued, before it waits again, so a full screen can redraw itself.
-void console_on_continue(void (*redraw)());
-
-// buffer[0] holds the capacity, buffer[1] receives the count, the text
-// starts at buffer + 2 and is zero-terminated. Returns buffer + 2.
-char* read_line(char* buffer);
-
-// Height of the screen in rows.
-int query_screen();
-// Width of the screen in columns.
-int query_screen_width();
 // How often the output has moved the cursor down a row so far (line feeds,
 // and wraps after the last column; scrolls included): the screen rows that
 // the output has taken.
 long rows_advanced();
 
-// True when keys can be read (a controlling terminal, or standard input on
-// a terminal, and standard output on a terminal): the listing pauses and
-// the configuration program runs only then.
-bool console_is_interactive();
+// --- Keys (console_input.cpp) ---
+
+// Waits for one keystroke; 0 for an extended key, whose scan code the next
+// call gives at once.
+int get_char();
+
+// One keystroke as a Key: get_char's code, or for an extended key
+// extended_key_base plus the scan code that follows its 0 (KEY_UP and the
+// like).
+Key read_key();
+
+// A function that get_char runs after the process was stopped and
+// continued, before it waits again, so a full screen can redraw itself.
+void console_on_continue(void (*redraw)());
+
+// A line typed at the cursor, echoed in the current colours, up to Enter:
+// at most capacity - 1 characters are taken (the rest are neither stored
+// nor echoed); Backspace and cursor left remove the last one (echoing 8,
+// blank, 8), other extended keys are ignored, any other key (Esc among
+// them) is a character.
+std::string read_line(size_t capacity);
