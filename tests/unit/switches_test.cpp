@@ -21,7 +21,7 @@ TEST(Switches, LettersChangeTheRunInOrder) {
         {"/s", 2, 1, 0, 0, 1, 1},  {"/z", 2, 1, 3, 0, 1, 1},  {"/6a", 6, 1, 2, 0, 1, 1},  {"/42", 2, 0, 2, 0, 1, 1},
         {"/a", 2, 0, 2, 0, 1, 1},  {"/N", 2, 1, 1, 0, 1, 1},
     };
-    config = Config{};
+    config = default_settings();
     for (const Case& c : cases) {
         Config settings = default_settings();
         EXPECT_EQ(apply_switches(c.switches, &settings), SwitchOutcome::go_on) << c.switches;
@@ -32,8 +32,8 @@ TEST(Switches, LettersChangeTheRunInOrder) {
         EXPECT_EQ(settings.pause, c.pause) << c.switches;
         EXPECT_EQ(settings.commas, c.commas) << c.switches;
         // Only the record given changes.
-        EXPECT_EQ(config.columns, 0) << c.switches;
-        EXPECT_EQ(config.sort_method, 0) << c.switches;
+        EXPECT_EQ(config.columns, 2) << c.switches;
+        EXPECT_EQ(config.sort_method, 2) << c.switches;
     }
 }
 
