@@ -1,6 +1,6 @@
 // The sort methods in one table: the number that sort_method and the
 // settings file hold, the key and how equal keys go, the name the menu
-// shows and the switch letter that chooses it.
+// shows, and the switch letter that chooses it with its description.
 #pragma once
 
 // The numbers of the sort methods; every other value keeps the order
@@ -23,16 +23,17 @@ struct SortMethod {
     int number;
     OrderKey key;
     EqualKeys ties;
-    char switch_letter;     // upper case; the lower case chooses it too
-    const char* menu_name;  // nine characters
+    char switch_letter;              // upper case; the lower case chooses it too
+    const char* menu_name;           // nine characters
+    const char* switch_description;  // what the shells' completions show for the switch
 };
 
 // In the order the menu steps through them; the numbers run from 0 up.
 inline constexpr SortMethod sort_methods[] = {
-    {sort_none, OrderKey::found, EqualKeys::first_found_first, 'S', "No sort  "},
-    {sort_by_name, OrderKey::name_extension, EqualKeys::last_found_first, 'N', "Name     "},
-    {sort_by_extension, OrderKey::extension_name, EqualKeys::last_found_first, 'X', "Extension"},
-    {sort_by_size, OrderKey::size, EqualKeys::first_found_first, 'Z', "Size     "},
+    {sort_none, OrderKey::found, EqualKeys::first_found_first, 'S', "No sort  ", "no sort"},
+    {sort_by_name, OrderKey::name_extension, EqualKeys::last_found_first, 'N', "Name     ", "sort by name"},
+    {sort_by_extension, OrderKey::extension_name, EqualKeys::last_found_first, 'X', "Extension", "sort by extension"},
+    {sort_by_size, OrderKey::size, EqualKeys::first_found_first, 'Z', "Size     ", "sort by size"},
 };
 
 static_assert(

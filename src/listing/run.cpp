@@ -5,7 +5,6 @@
 #include "listing/run.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <new>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "config/menu.h"
 #include "config/settings.h"
 #include "listing/header.h"
 #include "listing/layout.h"
@@ -282,23 +282,26 @@ namespace {
 
 RunEnd walk_and_run(int argc, char** argv) {
     LoadedSettings loaded = load_settings();
-    // The switches change the process-wide record for now (switches.cpp);
-    // the run takes its own copy once they are walked.
-    config = loaded.values;
+    // The run's settings: those loaded, as its switches change them.
+    Config settings = loaded.values;
     std::vector<const char*> path_arguments;
     bool switches_ended = false;  // by "--": every later argument is a path
     for (int k = 1; k < argc; k++) {
         const char* argument = argv[k];
-        if (!switches_ended && std::strcmp(argument, "--") == 0) {
-            switches_ended = true;
-        } else if (!switches_ended && is_switch_argument(argument)) {
-            apply_switches(argument);
-        } else {
+        if (switches_ended || !is_switch_argument(argument)) {
             path_arguments.push_back(argument);
+            continue;
+        }
+        switch (apply_switches(argument, &settings)) {
+        case SwitchOutcome::go_on: break;
+        case SwitchOutcome::end_of_switches: switches_ended = true; break;
+        case SwitchOutcome::help: show_help(); return RunEnd::done;
+        case SwitchOutcome::version: show_version(); return RunEnd::done;
+        case SwitchOutcome::configuration: return run_configuration();
+        case SwitchOutcome::invalid: return RunEnd::invalid_switch;
         }
     }
     if (!loaded.found()) return RunEnd::no_settings_file;
-    const Config settings = config;
     // No path argument lists the current directory; among several, an
     // empty one is "." (alone it is shown by its absolute path, as none).
     if (path_arguments.empty()) path_arguments.push_back("");

@@ -1,85 +1,157 @@
 // The switches of the command line: the table of switch letters (the sort
-// methods' letters come from their own table), the long switches, and the
-// help screen.
+// methods' letters come from their own table), the table of long switches,
+// the reading of a switch argument, and the help screen, whose lines of the
+// long switches come from their table.
 #include "listing/switches.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iterator>
 #include <string>
 
-#include "config/menu.h"
 #include "config/screen.h"
 #include "config/sort_methods.h"
-#include "platform/console/console.h"
 #include "platform/text/ascii.h"
 
 namespace {
 
 constexpr SwitchLetter other_letters[] = {
-    {',', SwitchEffect::toggle, &Config::commas, 0},
-    {'2', SwitchEffect::columns, nullptr, 2},
-    {'3', SwitchEffect::columns, nullptr, 3},
-    {'4', SwitchEffect::columns, nullptr, 4},
-    {'6', SwitchEffect::columns, nullptr, 6},
-    {'?', SwitchEffect::help, nullptr, 0},
-    {'H', SwitchEffect::help, nullptr, 0},
-    {'A', SwitchEffect::toggle, &Config::auto_columns, 0},
-    {'C', SwitchEffect::set, &Config::clear_screen, 0},
-    {'K', SwitchEffect::configuration, nullptr, 0},
-    {'P', SwitchEffect::toggle, &Config::pause, 0},
+    {',', SwitchEffect::toggle, &Config::commas, 0, "toggle commas in the totals"},
+    {'2', SwitchEffect::columns, nullptr, 2, "two columns"},
+    {'3', SwitchEffect::columns, nullptr, 3, "three columns"},
+    {'4', SwitchEffect::columns, nullptr, 4, "four columns"},
+    {'6', SwitchEffect::columns, nullptr, 6, "six columns"},
+    {'?', SwitchEffect::help, nullptr, 0, "the help screen"},
+    {'H', SwitchEffect::help, nullptr, 0, "the help screen"},
+    {'A', SwitchEffect::toggle, &Config::auto_columns, 0,
+     "toggle choosing the column count from the number of entries"},
+    {'C', SwitchEffect::set, &Config::clear_screen, 0, "clear the screen first"},
+    {'K', SwitchEffect::configuration, nullptr, 0, "the configuration program"},
+    {'P', SwitchEffect::toggle, &Config::pause, 0, "toggle the pause at each screenful"},
 };
 
-// Every switch letter: the others, then one for each sort method.
-constexpr auto switch_letters = [] {
+constexpr auto letter_table = [] {
     std::array<SwitchLetter, std::size(other_letters) + std::size(sort_methods)> table{};
     size_t n = 0;
     for (const SwitchLetter& letter : other_letters) table[n++] = letter;
     for (const SortMethod& method : sort_methods) {
-        table[n++] = {method.switch_letter, SwitchEffect::sort, nullptr, method.number};
+        table[n++] = {method.switch_letter, SwitchEffect::sort, nullptr, method.number, method.switch_description};
     }
     return table;
 }();
 
-// The version in ASCII as the package gives it (QLST_VERSION, from the
-// build); the banners keep the program's own version text.
-void show_version() { write_formatted("qlst %s\n\r", QLST_VERSION); }
+constexpr ColourWhen colour_whens[] = {
+    {"always", ColourChoice::always, "colours also into a pipe or a file"},
+    {"never", ColourChoice::never, "no colours"},
+    {"auto", ColourChoice::automatic, "colours on a terminal only"},
+};
 
-constexpr const char* invalid_switch = "\n\rInvalid switch, so there.\n\r";
+// --color without a WHEN.
+constexpr const char* colour_when_default = "always";
 
-// --color's WHEN; any other is an invalid switch.
-void choose_colour(const char* when) {
-    static const struct {
-        const char* name;
-        ColourChoice choice;
-    } choices[] = {{"always", ColourChoice::always}, {"never", ColourChoice::never}, {"auto", ColourChoice::automatic}};
-    for (const auto& choice : choices) {
-        if (std::strcmp(when, choice.name) == 0) {
-            console_choose_colour(choice.choice);
-            return;
+// In the order of the help screen, which leaves --help out.
+constexpr LongSwitch long_table[] = {
+    {"--help", LongValue::none, LongEffect::help, nullptr, "the help screen", nullptr},
+    {"--color", LongValue::optional, LongEffect::colour, "WHEN", "colours: always, never, or on a terminal only",
+     "Colours always, never, or auto (on a terminal).", colour_whens},
+    {"--width", LongValue::required, LongEffect::width, "N", "the width of the listing in columns, 40 to 1000",
+     "Display listing N columns wide (40 to 1000)."},
+    {"--", LongValue::none, LongEffect::end_of_switches, nullptr, "the end of the switches",
+     "End of switches; every later argument is a path."},
+    {"--version", LongValue::none, LongEffect::version, nullptr, "the name and version",
+     "Display the name and version."},
+};
+
+// The long switch a text is, with the value after its "=" (null for none);
+// null for a text that is none.
+const LongSwitch* find_long_switch(const char* text, const char** value) {
+    for (const LongSwitch& option : long_table) {
+        size_t length = std::strlen(option.name);
+        if (std::strncmp(text, option.name, length) != 0) continue;
+        const char* rest = text + length;
+        if (*rest == '\0' && option.takes != LongValue::required) {
+            *value = nullptr;
+            return &option;
+        }
+        if (*rest == '=' && option.takes != LongValue::none) {
+            *value = rest + 1;
+            return &option;
         }
     }
-    end_with_failure(invalid_switch);
+    return nullptr;
 }
 
-void apply_switch(const SwitchLetter& letter) {
+// --color's WHEN; any other is an invalid switch.
+SwitchOutcome choose_colour(const char* when) {
+    for (const ColourWhen& choice : colour_whens) {
+        if (std::strcmp(when, choice.name) == 0) {
+            console_choose_colour(choice.choice);
+            return SwitchOutcome::go_on;
+        }
+    }
+    return SwitchOutcome::invalid;
+}
+
+SwitchOutcome apply_long_switch(const LongSwitch& option, const char* value) {
+    switch (option.effect) {
+    case LongEffect::help: return SwitchOutcome::help;
+    case LongEffect::version: return SwitchOutcome::version;
+    case LongEffect::colour: return choose_colour(value ? value : colour_when_default);
+    case LongEffect::width: {
+        int width = parse_output_width(value);
+        if (width == 0) return SwitchOutcome::invalid;
+        console_choose_width(width);
+        return SwitchOutcome::go_on;
+    }
+    case LongEffect::end_of_switches: return SwitchOutcome::end_of_switches;
+    }
+    return SwitchOutcome::invalid;
+}
+
+SwitchOutcome apply_switch(const SwitchLetter& letter, Config* settings) {
     switch (letter.effect) {
-    case SwitchEffect::toggle: toggle_flag(&(config.*letter.field)); break;
-    case SwitchEffect::set: config.*letter.field = 1; break;
+    case SwitchEffect::toggle: toggle_flag(&(settings->*letter.field)); break;
+    case SwitchEffect::set: settings->*letter.field = 1; break;
     case SwitchEffect::columns:
-        config.columns = letter.value;
-        config.auto_columns = 0;
+        settings->columns = letter.value;
+        settings->auto_columns = 0;
         break;
-    case SwitchEffect::sort: config.sort_method = letter.value; break;
-    case SwitchEffect::help: show_help(); end_process(0);
-    case SwitchEffect::configuration: end_run(run_configuration());
+    case SwitchEffect::sort: settings->sort_method = letter.value; break;
+    case SwitchEffect::help: return SwitchOutcome::help;
+    case SwitchEffect::configuration: return SwitchOutcome::configuration;
+    }
+    return SwitchOutcome::go_on;
+}
+
+// A long switch as the help screen shows it: "--color[=WHEN]".
+std::string long_switch_usage(const LongSwitch& option) {
+    std::string usage = option.name;
+    if (option.takes == LongValue::optional) usage = usage + "[=" + option.value_name + "]";
+    if (option.takes == LongValue::required) usage = usage + "=" + option.value_name;
+    return usage;
+}
+
+// The help screen's lines of the long switches, their usages aligned.
+void show_long_switches() {
+    size_t field = 0;
+    for (const LongSwitch& option : long_table) {
+        if (option.help_line) field = std::max(field, long_switch_usage(option).size() + 1);
+    }
+    for (const LongSwitch& option : long_table) {
+        if (!option.help_line) continue;
+        write_formatted("\n\r  %-*s: %s", static_cast<int>(field), long_switch_usage(option).c_str(), option.help_line);
     }
 }
 
 }  // namespace
 
+std::span<const SwitchLetter> switch_letters() { return letter_table; }
+
+std::span<const LongSwitch> long_switches() { return long_table; }
+
 const SwitchLetter* find_switch(char c) {
-    for (const SwitchLetter& letter : switch_letters) {
+    for (const SwitchLetter& letter : letter_table) {
         if (ascii_upper(c) == letter.letter) return &letter;
     }
     return nullptr;
@@ -87,32 +159,22 @@ const SwitchLetter* find_switch(char c) {
 
 void toggle_flag(int* flag) { *flag = *flag != 0 ? 0 : 1; }
 
-void apply_switches(const char* text) {
-    if (std::strcmp(text, "--help") == 0) {
-        show_help();
-        end_process(0);
-    }
-    if (std::strcmp(text, "--version") == 0) {
-        show_version();
-        end_process(0);
-    }
-    if (std::strncmp(text, "--color", 7) == 0 && (text[7] == '\0' || text[7] == '=')) {
-        choose_colour(text[7] == '=' ? text + 8 : "always");
-        return;
-    }
-    if (std::strncmp(text, "--width=", 8) == 0) {
-        int width = parse_output_width(text + 8);
-        if (width == 0) end_with_failure(invalid_switch);
-        console_choose_width(width);
-        return;
-    }
+SwitchOutcome apply_switches(const char* text, Config* settings) {
+    const char* value = nullptr;
+    if (const LongSwitch* option = find_long_switch(text, &value)) return apply_long_switch(*option, value);
     size_t length = std::strlen(text);
     for (size_t k = 1; k < length; k++) {
         const SwitchLetter* letter = find_switch(text[k]);
-        if (!letter) end_with_failure(invalid_switch);
-        apply_switch(*letter);
+        if (!letter) return SwitchOutcome::invalid;
+        SwitchOutcome outcome = apply_switch(*letter, settings);
+        if (outcome != SwitchOutcome::go_on) return outcome;
     }
+    return SwitchOutcome::go_on;
 }
+
+// The version in ASCII as the package gives it (QLST_VERSION, from the
+// build); the banners keep the program's own version text.
+void show_version() { write_formatted("qlst %s\n\r", QLST_VERSION); }
 
 void show_help() {
     std::string title = std::string("Qubelist for OS/2 v") + version_text + " by Oswin Tarrabee";
@@ -136,12 +198,9 @@ void show_help() {
         "\n\r\n  Switches may be combined, or specified seperately.",
         "\n\r  Examples:  QLst /n /3 D:\\",
         "\n\r             QLst /nc3 C:\\*.exe",
-        // The long options of this system's command line.
-        "\n\r  --color[=WHEN] : Colours always, never, or auto (on a terminal).",
-        "\n\r  --width=N      : Display listing N columns wide (40 to 1000).",
-        "\n\r  --             : End of switches; every later argument is a path.",
-        "\n\r  --version      : Display the name and version.",
-        "\n\r",
     };
     for (const char* line : lines) write_formatted("%s", line);
+    // The long switches of this system's command line.
+    show_long_switches();
+    write_formatted("\n\r");
 }

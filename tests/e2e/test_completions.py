@@ -2,16 +2,29 @@
 offers the switches in both forms, the long options and paths."""
 import os
 import re
+import shlex
 import subprocess
 
 import pytest
 
 COMPLETIONS = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "..", "completions"))
-LETTERS = "? h 2 3 4 6 a c k n p s x z ,".split()
+
+
+def bash_array(pattern):
+    """The words of the array that follows pattern in the bash completion,
+    which a unit test holds to the program's switch tables."""
+    with open(os.path.join(COMPLETIONS, "qlst.bash")) as f:
+        return shlex.split(re.search(re.escape(pattern) + r"\(([^)]*)\)", f.read()).group(1))
+
+
+LETTERS = bash_array("local letters=")
 SLASH = {"/" + letter for letter in LETTERS}
 DASH = {"-" + letter for letter in LETTERS}
-LONG = {"--help", "--version", "--color", "--"}
-COLOR = {"--color=always", "--color=never", "--color=auto"}
+# The long switches after "--": those offered whole (not "--width=", whose
+# number follows it), and the values of --color.
+LONG_WORDS = bash_array("--*) candidates=")
+LONG = {word for word in LONG_WORDS if "=" not in word}
+COLOR = {word for word in LONG_WORDS if word.startswith("--color=")}
 
 # bash with the completion loaded, called as for the words after the line.
 BASH = r"""
@@ -27,11 +40,13 @@ printf '%s\n' "${COMPREPLY[@]}"
 
 # zsh completes only inside its line editor: an interactive zsh on a
 # pseudo-terminal gets the line and a Tab, and compadd writes down every
-# match that it is handed to offer.
+# match that it is handed to offer. The list is shown without asking first
+# (LISTMAX): a "do you wish to see all" question, which zsh asks now and then
+# on the pseudo-terminal, would take the ^U typed next as its answer.
 ZSH = r"""
 zmodload zsh/zpty
 zpty z zsh -f -i
-zpty -w z "PS1='READY%# '; fpath=(${(q)1} \$fpath); autoload -Uz compinit; compinit -u -D"
+zpty -w z "PS1='READY%# '; LISTMAX=100000; fpath=(${(q)1} \$fpath); autoload -Uz compinit; compinit -u -D"
 zpty -w z "compadd() { if [[ \${(j: :)@} != *-[OAD]* ]]; then local -a hits; builtin compadd -O hits \"\$@\"; print -rl -- \$hits >>${(q)2}; fi; builtin compadd \"\$@\"; }"
 zpty -r z out '*READY\# *READY\# '
 zpty -w -n z "$3"$'\t'

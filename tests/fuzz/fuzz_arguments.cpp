@@ -1,13 +1,15 @@
 // Any argument lists (the input split at zero bytes) walked as the process
-// entry walks them, with the end of the process caught: each end has status
-// 0 or 1 and comes exactly where a switch letter (or --help, --version)
-// calls for it; each switch changes the settings it names (--color and
-// --width none of them: --width=N sets the output's width, N 40 to 1000,
-// any other N an invalid switch); "--" makes every later argument a path;
-// each path argument sets the drive by the colon rule and a pattern of the
-// argument and at most four characters (none for an existing entry that is not a directory,
-// which is a name); the listings of the path arguments hold their terms,
-// each at most once.
+// entry walks them: how the walk goes on after each switch argument (on,
+// to paths only, or to its end by help, version, configuration or an
+// invalid switch) comes exactly where a switch letter (or --help,
+// --version, --) calls for it, and nothing after an end is looked at; each
+// switch changes the settings it names, the letters before an end among
+// them (--color and --width none of them: --width=N sets the output's
+// width, N 40 to 1000, any other N an invalid switch); each path argument
+// sets the drive by the colon rule and a pattern of the argument and at
+// most four characters (none for an existing entry that is not a
+// directory, which is a name); the listings of the path arguments hold
+// their terms, each at most once.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -31,52 +33,51 @@ struct Switched {
     bool operator==(const Switched&) const = default;
 };
 
-Switched switched_now() {
-    return {config.columns, config.auto_columns, config.commas, config.clear_screen, config.sort_method, config.pause};
+Switched switched_in(const Config& settings) {
+    return {settings.columns,      settings.auto_columns, settings.commas,
+            settings.clear_screen, settings.sort_method,  settings.pause};
 }
 
 int toggled(int flag) { return flag != 0 ? 0 : 1; }
 
-// Applies one letter to the model; returns the exit status it ends the
-// process with, or -1 when the walk goes on. The letters and their effects
-// are the model's own, as the command line is documented, not taken from
-// the parser's tables: so a letter that a table lacks, holds too many or
-// gives a wrong effect shows as a difference, where a model fed the
-// tables' letters would agree with any table.
-int model_letter(Switched* s, char c) {
+// Applies one letter to the model; returns how the walk goes on after it.
+// The letters and their effects are the model's own, as the command line
+// is documented, not taken from the parser's tables: so a letter that a
+// table lacks, holds too many or gives a wrong effect shows as a
+// difference, where a model fed the tables' letters would agree with any
+// table.
+SwitchOutcome model_letter(Switched* s, char c) {
     switch (c) {
-    case ',': s->commas = toggled(s->commas); return -1;
+    case ',': s->commas = toggled(s->commas); return SwitchOutcome::go_on;
     case '2':
     case '3':
     case '4':
     case '6':
         s->columns = c - '0';
         s->auto_columns = 0;
-        return -1;
+        return SwitchOutcome::go_on;
     case '?':
     case 'H':
-    case 'h': return 0;  // help
+    case 'h': return SwitchOutcome::help;
     case 'A':
-    case 'a': s->auto_columns = toggled(s->auto_columns); return -1;
+    case 'a': s->auto_columns = toggled(s->auto_columns); return SwitchOutcome::go_on;
     case 'C':
-    case 'c': s->clear_screen = 1; return -1;
+    case 'c': s->clear_screen = 1; return SwitchOutcome::go_on;
     case 'K':
-    case 'k': return 1;  // configuration, which needs a terminal
+    case 'k': return SwitchOutcome::configuration;
     case 'N':
-    case 'n': s->sort_method = 1; return -1;
+    case 'n': s->sort_method = 1; return SwitchOutcome::go_on;
     case 'P':
-    case 'p': s->pause = toggled(s->pause); return -1;
+    case 'p': s->pause = toggled(s->pause); return SwitchOutcome::go_on;
     case 'S':
-    case 's': s->sort_method = 0; return -1;
+    case 's': s->sort_method = 0; return SwitchOutcome::go_on;
     case 'X':
-    case 'x': s->sort_method = 2; return -1;
+    case 'x': s->sort_method = 2; return SwitchOutcome::go_on;
     case 'Z':
-    case 'z': s->sort_method = 3; return -1;
-    default: return 1;  // invalid switch
+    case 'z': s->sort_method = 3; return SwitchOutcome::go_on;
+    default: return SwitchOutcome::invalid;
     }
 }
-
-bool output_holds(const char* text) { return console_output_bytes().find(text) != std::string::npos; }
 
 // The width that --width=N asks for as it is documented, 0 for none: N in
 // decimal digits alone, from 40 to 1000 (leading zeros allowed).
@@ -88,68 +89,39 @@ int model_width(const std::string& n) {
     return width >= 40 && width <= 1000 ? width : 0;
 }
 
-void check_end(int expected, char letter, const ProcessEnd& end) {
-    FUZZ_CHECK(end.status == 0 || end.status == 1);
-    FUZZ_CHECK(end.status == expected);
-    if (letter == '?' || letter == 'H' || letter == 'h') {
-        FUZZ_CHECK(output_holds("SYNTAX:  QLST [switches] [path]"));
-    } else if (letter == 'K' || letter == 'k') {
-        FUZZ_CHECK(output_holds("Configuration needs a terminal."));
-    } else {
-        FUZZ_CHECK(output_holds("Invalid switch, so there."));
-    }
-}
-
-// Returns false when the switch argument ended the process.
-bool walk_switches(const std::string& argument) {
-    Switched model = switched_now();
-    int expected = -1;
-    char letter = 0;
-    if (argument == "--help" || argument == "--version") {
-        try {
-            apply_switches(argument.c_str());
-        } catch (const ProcessEnd& end) {
-            FUZZ_CHECK(end.status == 0);
-            FUZZ_CHECK(output_holds(argument == "--help" ? "SYNTAX:  QLST [switches] [path]" : "qlst 0.81"));
-            FUZZ_CHECK(switched_now() == model);
-            return false;
-        }
-        FUZZ_CHECK(false);
-    }
+// How the walk goes on after a switch argument, as the model has it, with
+// its letters applied to the model.
+SwitchOutcome model_switches(Switched* model, const std::string& argument) {
+    if (argument == "--") return SwitchOutcome::end_of_switches;
+    if (argument == "--help") return SwitchOutcome::help;
+    if (argument == "--version") return SwitchOutcome::version;
     if (argument == "--color" || argument == "--color=always" || argument == "--color=never" ||
         argument == "--color=auto") {
-        apply_switches(argument.c_str());
-        FUZZ_CHECK(switched_now() == model);
-        return true;
+        return SwitchOutcome::go_on;
     }
     if (argument.compare(0, 8, "--width=") == 0) {
-        int width = model_width(argument.substr(8));
-        try {
-            apply_switches(argument.c_str());
-        } catch (const ProcessEnd& end) {
-            FUZZ_CHECK(width == 0 && end.status == 1 && output_holds("Invalid switch, so there."));
-            FUZZ_CHECK(switched_now() == model);
-            return false;
-        }
-        FUZZ_CHECK(width != 0 && output_width() == width);
-        FUZZ_CHECK(switched_now() == model);
-        return true;
+        return model_width(argument.substr(8)) != 0 ? SwitchOutcome::go_on : SwitchOutcome::invalid;
     }
-    for (size_t k = 1; k < argument.size() && expected < 0; k++) {
-        letter = argument[k];
-        expected = model_letter(&model, letter);
+    for (size_t k = 1; k < argument.size(); k++) {
+        SwitchOutcome outcome = model_letter(model, argument[k]);
+        if (outcome != SwitchOutcome::go_on) return outcome;
     }
-    try {
-        apply_switches(argument.c_str());
-    } catch (const ProcessEnd& end) {
-        FUZZ_CHECK(expected >= 0);
-        check_end(expected, letter, end);
-        FUZZ_CHECK(switched_now() == model);  // the letters before it took effect
-        return false;
+    return SwitchOutcome::go_on;
+}
+
+// The walk of one switch argument: its outcome and its effect on the
+// settings (the letters before an end among them) as the model has them;
+// --width=N sets the output's width. Returns the outcome.
+SwitchOutcome walk_switches(const std::string& argument, Config* settings) {
+    Switched model = switched_in(*settings);
+    SwitchOutcome expected = model_switches(&model, argument);
+    SwitchOutcome outcome = apply_switches(argument.c_str(), settings);
+    FUZZ_CHECK(outcome == expected);
+    FUZZ_CHECK(switched_in(*settings) == model);
+    if (argument.compare(0, 8, "--width=") == 0 && outcome == SwitchOutcome::go_on) {
+        FUZZ_CHECK(output_width() == model_width(argument.substr(8)));
     }
-    FUZZ_CHECK(expected < 0);
-    FUZZ_CHECK(switched_now() == model);
-    return true;
+    return outcome;
 }
 
 bool ends_with(const std::string& text, const std::string& tail) {
@@ -210,10 +182,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     fuzz_console_in_memory();
-    config = default_settings();
-    config.commas = start_flag(data[0]);
-    config.auto_columns = start_flag(data[0] >> 2);
-    config.pause = start_flag(data[0] >> 4);
+    Config settings = default_settings();
+    settings.commas = start_flag(data[0]);
+    settings.auto_columns = start_flag(data[0] >> 2);
+    settings.pause = start_flag(data[0] >> 4);
 
     std::vector<std::string> arguments;
     std::string current;
@@ -230,12 +202,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<ListedPath> paths;
     bool switches_ended = false;
     for (const std::string& argument : arguments) {
-        if (!switches_ended && argument == "--") {
-            switches_ended = true;
-        } else if (!switches_ended && is_switch_argument(argument.c_str())) {
-            if (!walk_switches(argument)) return 0;  // later arguments are never looked at
-        } else {
+        if (switches_ended || !is_switch_argument(argument.c_str())) {
             walk_path(argument, &paths.emplace_back());
+            continue;
+        }
+        SwitchOutcome outcome = walk_switches(argument, &settings);
+        if (outcome == SwitchOutcome::end_of_switches) switches_ended = true;
+        if (outcome != SwitchOutcome::go_on && outcome != SwitchOutcome::end_of_switches) {
+            return 0;  // later arguments are never looked at
         }
     }
     // Every path argument is in one listing at most; a listing's terms are

@@ -1,5 +1,5 @@
-// The switch letters: their effects in order, the toggle, and the letters
-// that end the process.
+// The switches: the letters' effects in order on the settings given, the
+// toggle, the width, and how the walk goes on after each switch argument.
 #include "listing/switches.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +7,6 @@
 #include "config/settings.h"
 #include "platform/console/console.h"
 #include "platform/console/test_seam.h"
-
-namespace {
-
-void reset_config() { config = default_settings(); }
-
-}  // namespace
 
 TEST(Switches, LettersChangeTheRunInOrder) {
     struct Case {
@@ -27,15 +21,19 @@ TEST(Switches, LettersChangeTheRunInOrder) {
         {"/s", 2, 1, 0, 0, 1, 1},  {"/z", 2, 1, 3, 0, 1, 1},  {"/6a", 6, 1, 2, 0, 1, 1},  {"/42", 2, 0, 2, 0, 1, 1},
         {"/a", 2, 0, 2, 0, 1, 1},  {"/N", 2, 1, 1, 0, 1, 1},
     };
+    config = default_settings();
     for (const Case& c : cases) {
-        reset_config();
-        apply_switches(c.switches);
-        EXPECT_EQ(config.columns, c.columns) << c.switches;
-        EXPECT_EQ(config.auto_columns, c.auto_columns) << c.switches;
-        EXPECT_EQ(config.sort_method, c.sort_method) << c.switches;
-        EXPECT_EQ(config.clear_screen, c.clear_screen) << c.switches;
-        EXPECT_EQ(config.pause, c.pause) << c.switches;
-        EXPECT_EQ(config.commas, c.commas) << c.switches;
+        Config settings = default_settings();
+        EXPECT_EQ(apply_switches(c.switches, &settings), SwitchOutcome::go_on) << c.switches;
+        EXPECT_EQ(settings.columns, c.columns) << c.switches;
+        EXPECT_EQ(settings.auto_columns, c.auto_columns) << c.switches;
+        EXPECT_EQ(settings.sort_method, c.sort_method) << c.switches;
+        EXPECT_EQ(settings.clear_screen, c.clear_screen) << c.switches;
+        EXPECT_EQ(settings.pause, c.pause) << c.switches;
+        EXPECT_EQ(settings.commas, c.commas) << c.switches;
+        // Only the record given changes.
+        EXPECT_EQ(config.columns, 2) << c.switches;
+        EXPECT_EQ(config.sort_method, 2) << c.switches;
     }
 }
 
@@ -51,21 +49,58 @@ TEST(Switches, ToggleTurnsAnyNonZeroValueOff) {
 
 TEST(Switches, WidthSetsTheOutputWidthAndTheLastOneWins) {
     console_setup(ConsoleSetup{});
-    apply_switches("--width=120");
+    Config settings = default_settings();
+    EXPECT_EQ(apply_switches("--width=120", &settings), SwitchOutcome::go_on);
     EXPECT_EQ(output_width(), 120);
-    apply_switches("--width=40");
+    EXPECT_EQ(apply_switches("--width=40", &settings), SwitchOutcome::go_on);
     EXPECT_EQ(output_width(), 40);
     console_setup(ConsoleSetup{});
 }
 
-TEST(SwitchesDeathTest, InvalidLettersEndWithStatusOneHelpWithZero) {
-    for (const char* bad : {"/q", "/0", "/1", "/5", "/7", "/9", "//", "/-", "/n-"}) {
-        EXPECT_EXIT(apply_switches(bad), ::testing::ExitedWithCode(1), "") << bad;
+TEST(Switches, OutcomeTellsTheWalkWhereTheArgumentEndsIt) {
+    const struct {
+        const char* text;
+        SwitchOutcome outcome;
+    } cases[] = {
+        {"/q", SwitchOutcome::invalid},
+        {"/0", SwitchOutcome::invalid},
+        {"/1", SwitchOutcome::invalid},
+        {"/5", SwitchOutcome::invalid},
+        {"/7", SwitchOutcome::invalid},
+        {"/9", SwitchOutcome::invalid},
+        {"//", SwitchOutcome::invalid},
+        {"/-", SwitchOutcome::invalid},
+        {"/n-", SwitchOutcome::invalid},
+        {"--width", SwitchOutcome::invalid},
+        {"--width=", SwitchOutcome::invalid},
+        {"--width=39", SwitchOutcome::invalid},
+        {"--width=1001", SwitchOutcome::invalid},
+        {"--width=6O", SwitchOutcome::invalid},
+        {"--widths=80", SwitchOutcome::invalid},
+        {"--color=yes", SwitchOutcome::invalid},
+        {"--color=", SwitchOutcome::invalid},
+        {"--colour", SwitchOutcome::invalid},
+        {"--HELP", SwitchOutcome::invalid},
+        {"--help=1", SwitchOutcome::invalid},
+        {"--=", SwitchOutcome::invalid},
+        {"---", SwitchOutcome::invalid},
+        {"/?", SwitchOutcome::help},
+        {"/h", SwitchOutcome::help},
+        {"/H", SwitchOutcome::help},
+        {"/n?", SwitchOutcome::help},
+        {"/?q", SwitchOutcome::help},  // letters after it are never looked at
+        {"--help", SwitchOutcome::help},
+        {"--version", SwitchOutcome::version},
+        {"/k", SwitchOutcome::configuration},
+        {"/Kq", SwitchOutcome::configuration},
+        {"--", SwitchOutcome::end_of_switches},
+        {"--color", SwitchOutcome::go_on},
+        {"--color=never", SwitchOutcome::go_on},
+    };
+    console_setup(ConsoleSetup{});
+    for (const auto& c : cases) {
+        Config settings = default_settings();
+        EXPECT_EQ(apply_switches(c.text, &settings), c.outcome) << c.text;
     }
-    for (const char* bad : {"--width", "--width=", "--width=39", "--width=1001", "--width=6O", "--widths=80"}) {
-        EXPECT_EXIT(apply_switches(bad), ::testing::ExitedWithCode(1), "") << bad;
-    }
-    for (const char* help : {"/?", "/h", "/H", "/n?"}) {
-        EXPECT_EXIT(apply_switches(help), ::testing::ExitedWithCode(0), "") << help;
-    }
+    console_setup(ConsoleSetup{});
 }
