@@ -48,16 +48,23 @@ SettingsEnvironment current_settings_environment() {
 }
 
 std::string installed_xdg_folder(const std::string& program_folder, const InstallFolders& build) {
+    // Unknown (no /proc): the build's own, for a program installed where
+    // the build meant it to be.
+    if (program_folder.empty()) return build.xdg_dir;
     // An install under another prefix than the build's puts the default
     // below that prefix (cmake --install --prefix): found from where the
-    // program is, by the same rule as the install's.
+    // program is, by the same rule as the install's. A program in no folder
+    // of programs (the build's tree) was not installed and has none: its
+    // default is the file beside it, and an installed copy's never stands
+    // in for it.
+    if (is_absolute(build.bindir)) return program_folder == build.bindir ? build.xdg_dir : std::string();
     std::string bindir = std::string("/") + build.bindir;
-    bool in_bindir = !is_absolute(build.bindir) && program_folder.size() > bindir.size() &&
+    bool in_bindir = program_folder.size() >= bindir.size() &&
                      program_folder.compare(program_folder.size() - bindir.size(), bindir.size(), bindir) == 0;
-    if (!in_bindir) return build.xdg_dir;
+    if (!in_bindir) return {};
     std::string prefix = program_folder.substr(0, program_folder.size() - bindir.size());
     if (is_absolute(build.sysconfdir)) return join(build.sysconfdir, "xdg");
-    if (prefix == "/usr") return "/etc/xdg";
+    if (prefix.empty() || prefix == "/usr") return "/etc/xdg";
     return join(join(prefix, build.sysconfdir), "xdg");
 }
 

@@ -45,8 +45,9 @@ struct InstallFolders {
 // program_folder: the XDG folder of the configuration folder of the prefix
 // it was installed under (/etc/xdg for the prefix /usr, <prefix>/etc/xdg
 // for any other), the prefix being the program's folder less the folder
-// of programs; the build's own XDG folder when the program is not in such
-// a folder (or it is unknown).
+// of programs (/etc/xdg for the prefix / too); none (empty) for a program
+// in no such folder, which was not installed (the build's tree); the
+// build's own XDG folder when the program's folder is unknown.
 std::string installed_xdg_folder(const std::string& program_folder, const InstallFolders& build);
 
 // Every candidate, in the order of the search.

@@ -4,9 +4,9 @@ terminal emulator (pyte), or with standard output on a pipe.
 Under pytest every run is sealed off from the machine (conftest.py): HOME,
 XDG_CONFIG_HOME, XDG_CONFIG_DIRS and PATH point into the test's scratch
 folder in the build tree, and a run that would find a settings file outside
-the suite's scratch folder (the installed default in the folder the build
-put in the program among them, which no variable moves), or save the
-user's own one there, fails before it starts."""
+the suite's scratch folder (an installed default the program would look
+in among them, which no variable moves), or save the user's own one
+there, fails before it starts."""
 import fcntl
 import glob
 import os
@@ -28,9 +28,26 @@ BUILD_DIR = os.environ.get("QLST_BUILD_DIR") or os.path.dirname(QLST)
 QLST_FAKE_DISK = os.environ.get("QLST_FAKE_DISK_BIN") or os.path.join(
     BUILD_DIR, "tests", "qlst_fake_disk")
 DEFAULT_CFG = os.path.join(BUILD_DIR, "qlst.cfg")
-# The folder the build put in the program for the installed default, which
-# it looks in after XDG_CONFIG_DIRS (QLST_INSTALLED_XDG_DIR, from ctest).
-INSTALLED_XDG_DIR = os.environ.get("QLST_INSTALLED_XDG_DIR")
+
+
+def installed_xdg_folder(program):
+    """The folder of the default an install put down, which the program
+    looks in after XDG_CONFIG_DIRS: below the prefix of the folder of
+    programs it is in (the build's QLST_INSTALL_BINDIR and
+    QLST_INSTALL_SYSCONFDIR, from ctest); None for a program in none, as in
+    the build's tree."""
+    bindir = os.environ.get("QLST_INSTALL_BINDIR", "bin")
+    sysconfdir = os.environ.get("QLST_INSTALL_SYSCONFDIR", "etc")
+    folder = os.path.dirname(os.path.realpath(program))
+    if os.path.isabs(bindir) or not folder.endswith("/" + bindir):
+        return None
+    prefix = folder[:-len(bindir) - 1]
+    if os.path.isabs(sysconfdir):
+        return os.path.join(sysconfdir, "xdg")
+    return "/etc/xdg" if prefix in ("", "/usr") else os.path.join(prefix, sysconfdir, "xdg")
+
+
+INSTALLED_XDG_DIR = installed_xdg_folder(QLST)
 FAKE_NOW = "2026-12-20 14:30:00"
 
 # Keys as a terminal sends them.

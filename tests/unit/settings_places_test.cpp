@@ -91,8 +91,9 @@ TEST(SettingsPlaces, OrderOfTheSearch) {
             << (c.home ? c.home : "(no HOME)") << " " << (c.path ? c.path : "(no PATH)") << " "
             << (c.installed ? c.installed : "(none installed)");
     }
-    // The program's own installed folder: the build's configuration folder.
-    EXPECT_EQ(current_settings_environment().installed_xdg_dir[0], '/');
+    // This program, in the build's tree, was not installed: an installed
+    // copy's default never takes part.
+    EXPECT_EQ(current_settings_environment().installed_xdg_dir, "");
 }
 
 // An install under any prefix puts the default in that prefix's
@@ -111,11 +112,14 @@ TEST(SettingsPlaces, InstalledDefaultFromTheProgramsFolder) {
         {"/home/ann/.local/bin", {"bin", "etc", "/etc/xdg"}, "/home/ann/.local/etc/xdg"},  // a build for /usr
         {"/opt/q/sbin", {"sbin", "conf", "/usr/local/conf/xdg"}, "/opt/q/conf/xdg"},
         {"/opt/q/bin", {"bin", "/srv/etc", "/srv/etc/xdg"}, "/srv/etc/xdg"},  // an absolute one stays
-        // Not in a folder of programs (the build's tree), or unknown: the build's.
-        {"/work/qlst/build", usr_local, "/usr/local/etc/xdg"},
-        {"/bin", usr_local, "/usr/local/etc/xdg"},
+        {"/bin", usr_local, "/etc/xdg"},  // the prefix /
+        // Not in a folder of programs (the build's tree): not installed, none.
+        {"/work/qlst/build", usr_local, ""},
+        {"/work/qlst/build", {"bin", "etc", "/etc/xdg"}, ""},  // a build for /usr, /etc/xdg/qlst installed
+        {"/opt/q/bin", {"/opt/q/bin", "etc", "/opt/q/etc/xdg"}, "/opt/q/etc/xdg"},  // an absolute one: the build's
+        {"/opt/r/bin", {"/opt/q/bin", "etc", "/opt/q/etc/xdg"}, ""},
+        // Unknown: the build's.
         {"", usr_local, "/usr/local/etc/xdg"},
-        {"/opt/q/bin", {"/opt/q/bin", "etc", "/opt/q/etc/xdg"}, "/opt/q/etc/xdg"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(installed_xdg_folder(c.program_folder, c.build), c.expected) << c.program_folder;
