@@ -95,7 +95,7 @@ size_t split_found_name(const char* found, char* ext) {
         std::memcpy(ext, "   ", 4);
         return length;
     }
-    size_t ext_length = text_prefix_length(dot, std::strlen(dot), 3);
+    size_t ext_length = text_prefix_length(dot, length - static_cast<size_t>(dot - found), 3);
     std::memcpy(ext, dot, ext_length);
     ext[ext_length] = '\0';
     return static_cast<size_t>(dot - 1 - found);
@@ -171,7 +171,8 @@ void add_match(const FindRecord& record, ListedEntries* entries) {
     // whole for the eye.
     const char* whole_ext = record.name[name_length] == '.' ? record.name + name_length + 1 : "";
     size_t whole_length = std::strlen(whole_ext);
-    if (text_prefix_length(whole_ext, whole_length, 3) < whole_length) fields.forms |= ext_long;
+    // Three characters take three bytes at least: a shorter one is whole.
+    if (whole_length > 3 && text_prefix_length(whole_ext, whole_length, 3) < whole_length) fields.forms |= ext_long;
     fields.name = store_texts(&entries->store, record.name, name_length, fields.forms, ext_text, whole_ext);
     *new_record(&entries->store) = fields;
     entries->count++;
