@@ -112,7 +112,7 @@ TEST(SettingsPlaces, InstalledDefaultFromTheProgramsFolder) {
         {"/home/ann/.local/bin", {"bin", "etc", "/etc/xdg"}, "/home/ann/.local/etc/xdg"},  // a build for /usr
         {"/opt/q/sbin", {"sbin", "conf", "/usr/local/conf/xdg"}, "/opt/q/conf/xdg"},
         {"/opt/q/bin", {"bin", "/srv/etc", "/srv/etc/xdg"}, "/srv/etc/xdg"},  // an absolute one stays
-        {"/bin", usr_local, "/etc/xdg"},  // the prefix /
+        {"/bin", usr_local, "/etc/xdg"},                                      // the prefix /
         // Not in a folder of programs (the build's tree): not installed, none.
         {"/work/qlst/build", usr_local, ""},
         {"/work/qlst/build", {"bin", "etc", "/etc/xdg"}, ""},  // a build for /usr, /etc/xdg/qlst installed
