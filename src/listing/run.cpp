@@ -136,10 +136,6 @@ bool is_switch_argument(const char* argument) {
     return !path_exists(argument);
 }
 
-void apply_path_argument(const char* text, ListedPath* path) {
-    complete_path_argument(text, text[0] != '\0' ? path_kind(text) : PathKind::missing, path);
-}
-
 std::vector<ListedPath> path_arguments_of(const std::vector<const char*>& texts) {
     std::vector<PathKind> kinds(texts.size());
     path_kinds(texts.data(), texts.size(), kinds.data());

@@ -18,11 +18,10 @@ enum class ListingEnd { listed, nothing_found, unreadable };
 // Whether an argument is switches: it begins with '-', or with '/' and is
 // not plainly an absolute path (a second separator, or a name that exists).
 bool is_switch_argument(const char* argument);
-// One path argument: the drive, the pattern shown and the one read; an
-// empty one stands for the current directory.
-void apply_path_argument(const char* text, ListedPath* path);
-// Every path argument so, what each names looked at together (on several
-// threads when a shell handed over thousands).
+// The path arguments, each as its drive, the pattern shown and the one
+// read (an empty one stands for the current directory), what each names
+// looked at together (on several threads when a shell handed over
+// thousands).
 std::vector<ListedPath> path_arguments_of(const std::vector<const char*>& texts);
 // The listings of the path arguments, in the order of their first ones: an
 // argument that names an existing directory has a listing of its own (the

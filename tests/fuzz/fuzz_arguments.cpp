@@ -129,7 +129,7 @@ bool ends_with(const std::string& text, const std::string& tail) {
 }
 
 void walk_path(const std::string& argument, ListedPath* path) {
-    apply_path_argument(argument.c_str(), path);
+    *path = path_arguments_of({argument.c_str()})[0];
     const std::string& file_spec = path->file_spec;
     if (argument.empty()) {
         // The current directory, completed, and read below ".".

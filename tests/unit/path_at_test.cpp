@@ -101,8 +101,8 @@ TEST(PathAt, ListingBelowTheSystemsPathLimit) {
     EXPECT_EQ(found(c_pattern(deep.path + "/*.txt")), "inside.txt ");
     EXPECT_EQ(open_directory((deep.path + "/missing").c_str()), -1);
     EXPECT_EQ(errno, ENOENT);
-    EXPECT_TRUE(is_directory(deep.path.c_str()));
-    EXPECT_FALSE(is_directory((deep.path + "/inside.txt").c_str()));
+    EXPECT_EQ(path_kind(deep.path.c_str()), PathKind::directory);
+    EXPECT_EQ(path_kind((deep.path + "/inside.txt").c_str()), PathKind::entry);
     {
         // Inside it, the current directory as written by current_directory.
         InDeepDir here(deep);

@@ -110,7 +110,8 @@ TEST(FilesPathKind, Table) {
     }
 }
 
-TEST(FilesIsDirectory, Table) {
+// A directory in every spelling a path argument may have.
+TEST(FilesPathKind, Directories) {
     TempDir dir;
     mkdir((dir / "d.x").c_str(), 0755);
     dir.write("f.txt", "");
@@ -133,9 +134,9 @@ TEST(FilesIsDirectory, Table) {
         {dir / "gone", false},
         {"", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(is_directory(c.path.c_str()), c.directory) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(path_kind(c.path.c_str()) == PathKind::directory, c.directory) << c.path;
     InDirectory here(dir.path);
-    EXPECT_TRUE(is_directory("C:"));
-    EXPECT_TRUE(is_directory("."));
-    EXPECT_TRUE(is_directory(".."));
+    EXPECT_EQ(path_kind("C:"), PathKind::directory);
+    EXPECT_EQ(path_kind("."), PathKind::directory);
+    EXPECT_EQ(path_kind(".."), PathKind::directory);
 }

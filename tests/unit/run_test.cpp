@@ -88,8 +88,7 @@ TEST(PathArgument, CompletionTable) {
         {"makefile", "makefile\\*.*", 2},     // the file system decides what exists
     };
     for (const Case& c : cases) {
-        ListedPath path;
-        apply_path_argument(c.argument, &path);
+        ListedPath path = path_arguments_of({c.argument})[0];
         EXPECT_EQ(path.file_spec, c.pattern) << c.argument;
         ASSERT_EQ(path.terms.size(), 1u);
         EXPECT_EQ(path.terms[0].pattern, c.pattern) << c.argument;
@@ -99,8 +98,7 @@ TEST(PathArgument, CompletionTable) {
 }
 
 TEST(PathArgument, EmptyMeansCurrentDirectory) {
-    ListedPath path;
-    apply_path_argument("", &path);
+    ListedPath path = path_arguments_of({""})[0];
     EXPECT_EQ(path.drive, 2);
     ASSERT_GE(path.file_spec.size(), 6u);
     EXPECT_EQ(path.file_spec.substr(0, 2), "C:");
@@ -116,10 +114,8 @@ namespace {
 
 // The listings of the arguments, each as its Path text and what it reads.
 std::vector<std::string> listings_text(const std::vector<const char*>& arguments) {
-    std::vector<ListedPath> paths(arguments.size());
-    for (size_t k = 0; k < arguments.size(); k++) apply_path_argument(arguments[k], &paths[k]);
     std::vector<std::string> out;
-    for (const ListedPath& listing : listings_of(std::move(paths))) {
+    for (const ListedPath& listing : listings_of(path_arguments_of(arguments))) {
         std::string text = listing.file_spec + " <";
         for (const SearchTerm& term : listing.terms) text += " " + term.pattern + (term.is_name ? "=" : "");
         out.push_back(text + " >");
@@ -167,8 +163,7 @@ TEST(PathArgument, ListingsOfSeveralArguments) {
 
 TEST(PathArgument, VeryLongArgumentIsKeptWhole) {
     std::string long_name(100000, 'a');
-    ListedPath path;
-    apply_path_argument(long_name.c_str(), &path);
+    ListedPath path = path_arguments_of({long_name.c_str()})[0];
     EXPECT_EQ(path.file_spec, long_name + "\\*.*");
 }
 

@@ -84,10 +84,6 @@ int current_disk();  // drive_c
 // Whether the path (an optional drive, '\\' or '/' separators) names an
 // entry that exists; a symbolic link counts as itself.
 bool path_exists(const char* path);
-// Whether the path (as path_exists takes it) names a directory, a symbolic
-// link to one included.
-bool is_directory(const char* path);
-
 // What a path (as path_exists takes it) names: a directory (a symbolic link
 // to one included), another entry (a symbolic link to nothing or to a loop
 // among them), or nothing. One call for what exists.

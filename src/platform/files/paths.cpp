@@ -173,8 +173,6 @@ bool path_exists(const char* path) {
     return path_to_posix(path, &posix) && lstat(posix.c_str(), &st) == 0;
 }
 
-bool is_directory(const char* path) { return path_kind(path) == PathKind::directory; }
-
 PathKind path_kind(const char* path) {
     PathAt at;
     if (!path_to_posix(path, &at.name) || !shorten(&at)) return PathKind::missing;
