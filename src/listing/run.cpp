@@ -52,14 +52,6 @@ void complete_as_directory(std::string* pattern, bool directory) {
     *pattern += ".*";
 }
 
-// Where a pattern's last component begins: after its last separator, else
-// after its drive.
-size_t name_start(const std::string& pattern) {
-    size_t last = pattern.find_last_of("\\/");
-    if (last != std::string::npos) return last + 1;
-    return has_drive(pattern) ? 2 : 0;
-}
-
 // Which listing an argument goes to: a directory listed whole, or the one
 // whose entries the argument looks for; a directory by its identity, or,
 // when it cannot be looked at, by its text as typed.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 enum : uint32_t {
     ATTR_READ_ONLY = 0x01,
@@ -42,6 +43,10 @@ struct SearchTerm {
     std::string pattern;
     bool is_name = false;
 };
+
+// Where a pattern's last component begins: after its last separator ('\\'
+// or '/'), else after its drive.
+size_t name_start(std::string_view pattern);
 
 // A search of the directory of the first term for every entry that any
 // term's last component matches, each entry once; all terms lie in that

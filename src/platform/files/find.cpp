@@ -153,12 +153,10 @@ int advance(FindRecord* record) {
     return 1;
 }
 
-// A pattern's name pattern: its part after the last separator, or after
-// its drive (the other terms of a search lie in its first one's directory).
+// A pattern's name pattern (the other terms of a search lie in its first
+// one's directory).
 std::string_view last_component(const std::string& pattern) {
-    size_t separator = pattern.find_last_of("\\/");
-    size_t start = separator != std::string::npos ? separator + 1 : pattern.size() >= 2 && pattern[1] == ':' ? 2 : 0;
-    return std::string_view(pattern).substr(start);
+    return std::string_view(pattern).substr(name_start(pattern));
 }
 
 // A directory removed while it is open (the current one, say) still reads,

@@ -21,6 +21,8 @@ namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
+bool has_drive(std::string_view text) { return text.size() >= 2 && text[1] == ':'; }
+
 // What the name below dir_fd names, a link to nothing or to a loop being
 // an entry of its own.
 PathKind kind_at(int dir_fd, const char* name) {
@@ -111,6 +113,12 @@ bool pattern_to_posix(const char* pattern, PosixPattern* out) {
         }
     }
     return true;
+}
+
+size_t name_start(std::string_view pattern) {
+    size_t last = pattern.find_last_of("\\/");
+    if (last != std::string_view::npos) return last + 1;
+    return has_drive(pattern) ? 2 : 0;
 }
 
 bool posix_current_directory(std::string* out) {
