@@ -6,14 +6,13 @@
 #include "platform/files/name_set.h"
 
 #include "platform/files/files.h"
+#include "platform/text/ascii.h"
 #include "platform/text/charset.h"
 #include "platform/text/utf8.h"
 
 namespace {
 
 bool has_wildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
-
-char ascii_lower(unsigned char b) { return static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b); }
 
 // FNV-1a of a text, as the tables keep it.
 constexpr uint32_t hash_start = 2166136261u;
@@ -70,13 +69,13 @@ bool holds_folded(const NameTable& table, const char* name, size_t length, std::
     uint32_t hash = hash_start;
     size_t k = 0;
     for (; k < length && static_cast<unsigned char>(name[k]) < 0x80; k++) {
-        hash = hash_step(hash, ascii_lower(static_cast<unsigned char>(name[k])));
+        hash = hash_step(hash, ascii_lower(name[k]));
     }
     if (k == length) {
         size_t slot = slot_of(table, hash, [&](const std::string& held) {
             if (held.size() != length) return false;
             for (size_t j = 0; j < length; j++) {
-                if (held[j] != ascii_lower(static_cast<unsigned char>(name[j]))) return false;
+                if (held[j] != ascii_lower(name[j])) return false;
             }
             return true;
         });
@@ -94,7 +93,7 @@ void fold_name(const char* bytes, size_t length, std::string* out) {
     for (size_t at = 0; at < length;) {
         unsigned char b = text[at];
         if (b < 0x80) {
-            out->push_back(static_cast<char>(b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b));
+            out->push_back(ascii_lower(static_cast<char>(b)));
             at++;
             continue;
         }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/ascii.h"
 #include "platform/text/letter_case.h"
 
 // Two characters of names (code points; -1 less the byte for a byte that
@@ -16,9 +17,9 @@
 // lower-case forms. A to Z and a to z without a call.
 inline bool same_char(long a, long b) {
     if (a == b) return true;
+    // Unequal, a byte that is not UTF-8 (negative) equals nothing of ASCII.
     if (a < 0x80 && b < 0x80) {
-        auto folded = [](long c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-        return folded(a) == folded(b);
+        return a >= 0 && b >= 0 && ascii_lower(static_cast<char>(a)) == ascii_lower(static_cast<char>(b));
     }
     return lower_case(a) == lower_case(b);
 }
