@@ -109,10 +109,10 @@ void draw_header(const ListedPath& path, const Config& settings, int frame, int 
 }
 
 std::string path_line_text(const ListedPath& path) {
-    const std::string& spec = path.file_spec;
-    if (spec.size() >= 2 && spec[1] == ':') return spec;
+    const std::string& shown = path.file_spec;
+    if (shown.size() >= 2 && shown[1] == ':') return shown;
     std::string text{static_cast<char>('A' + path.drive), ':'};
-    return text + spec;
+    return text + shown;
 }
 
 std::vector<std::pair<size_t, size_t>> summary_rows(const std::string& text, int width) {

@@ -206,7 +206,7 @@ TEST_F(Drawn, PathThatWouldReachTheVolumeLabelShowsItsLastPart) {
     std::string twenty_four;
     for (int k = 0; k < 24; k++) twenty_four += wide;
     struct Case {
-        std::string spec;
+        std::string file_spec;
         std::string shown;  // from column 7 on, up to the label at 59
     };
     const Case cases[] = {
@@ -224,9 +224,9 @@ TEST_F(Drawn, PathThatWouldReachTheVolumeLabelShowsItsLastPart) {
     for (const Case& c : cases) {
         SetUp();
         console_setup(setup);
-        path.file_spec = c.spec;
+        path.file_spec = c.file_spec;
         draw_header(path, settings);
-        SCOPED_TRACE(c.spec.substr(0, 60));
+        SCOPED_TRACE(c.file_spec.substr(0, 60));
         std::string row = console_row_utf8(4);
         std::string expected = "Path: " + c.shown;
         ASSERT_GE(row.size(), expected.size());
