@@ -25,14 +25,9 @@ import argparse
 import os
 import random
 import statistics
-import sys
 
-from names_bench import peak_memory, run
-from run_bench import EXTENSIONS
-
-
-def log(text):
-    print(text, file=sys.stderr, flush=True)
+from names_bench import listing_env, peak_memory, run
+from run_bench import EXTENSIONS, log
 
 
 def make_directory(path, count, seed):
@@ -69,7 +64,7 @@ def main():
     names = make_directory(directory, args.entries, seed=args.entries)
     log("%d entries, %d .log names" % (args.entries, len(names)))
 
-    env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "xterm-256color", "HOME": os.environ.get("HOME", "/")}
+    env = listing_env()
     forms = {"pattern": ["*.log"], "names": names}
     cases = [(label, qlst, form, output) for output in ("pipe", "pty") for label, qlst in builds for form in forms]
     times = {c: [] for c in cases}

@@ -24,17 +24,12 @@ import argparse
 import os
 import random
 import statistics
-import sys
 
-from run_bench import EXTENSIONS, TIME, peak_rss, run_pipe, run_pty
+from run_bench import EXTENSIONS, TIME, log, peak_rss, run_pipe, run_pty
 
 CYRILLIC = "абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЭЮЯ"
 CJK = "日本語中文漢字東京大阪北京上海資料写真文書設定音楽動画한국어파일사진"
 ASCII = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-"
-
-
-def log(text):
-    print(text, file=sys.stderr, flush=True)
 
 
 def make_directory(path, count, script, seed):
@@ -84,6 +79,11 @@ def peak_memory(argv, env, output, scratch, cwd=None):
     return peak_rss(report)
 
 
+def listing_env():
+    """The environment of every benchmarked run: UTF-8, a colour terminal."""
+    return {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "xterm-256color", "HOME": os.environ.get("HOME", "/")}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--scratch", default="/tmp/qlst-names-bench")
@@ -102,7 +102,7 @@ def main():
             make_directory(path, entries, script, seed=entries)
             directories[(kind, entries)] = path
 
-    env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "xterm-256color", "HOME": os.environ.get("HOME", "/")}
+    env = listing_env()
     cases = [(label, qlst, kind, entries, output)
              for entries in (10, args.entries) for output in ("pipe", "pty")
              for label, qlst in builds for kind in ("ASCII", "Cyrillic and CJK")]
