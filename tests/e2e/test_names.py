@@ -283,8 +283,11 @@ C1_NAMES = {
 def test_code_page_437_output_sends_no_c1_byte(tmp_path, cp437_locale):
     names, env = names_folder(tmp_path, [name.encode() for name in C1_NAMES])
     env = dict(env, **cp437_locale)
-    s = run_pty(["/6", "/n"], cwd=names, env=env)
-    status, out = run_pipe(["/6", "/n"], cwd=names, env=env)
+    # No fake clock: the dates play no part, and in a sanitizer build the
+    # leak checker, reading symbols at exit for the suppression, would call
+    # the fake clock's stat after its destructor has closed its semaphore.
+    s = run_pty(["/6", "/n"], cwd=names, env=env, fake_now=None)
+    status, out = run_pipe(["/6", "/n"], cwd=names, env=env, fake_now=None)
     assert s.status == status == 0
     for raw in (CSI.sub(b"", bytes(s.raw)), out):
         assert [b for b in raw if 0x80 <= b < 0xA0] == []
